@@ -1,0 +1,113 @@
+// The editor's state record: both buffers, the line map and everything the commands share.
+// Every handler is a free function taking `Editor&`; nothing else holds mutable state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/build_values.hpp"
+#include "console/console.hpp"
+#include "store/line_store.hpp"
+
+namespace machine { struct Machine; }
+
+namespace core {
+
+enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
+
+struct EditBuffer {
+  int current_line = 0;     // 1-based line of the cursor
+  int cursor_row = 0;       // screen row 1..24 of the current line
+  int cursor_column = 0;    // window column from 0
+  int mode = command_mode;
+  std::string file_name;    // bare name, upper case; "" = not open
+  std::string backup_name;
+  int logged_disk = 0;      // 0 = A
+  std::string path;         // "\" or "\DIR\SUB"
+  int line_count = 0;
+  int max_lines = 0;        // at most 9999
+  int free_slot_count = 0;
+  int is_new_file = 0;
+  int cannot_save = 0;
+  int block_begin = 0;      // 0 = no mark
+  int block_end = 0;
+  bool changed = false;     // ours: lines changed since the last read or write
+};
+
+struct Editor {
+  machine::Machine& machine;
+  console::Console& console;
+  const console::BuildValues& build;
+
+  store::LineStore store;
+  std::array<EditBuffer, 2> buffers;
+  int current_buffer = 0;
+  bool alternate_arrays_exist = false;
+  std::vector<std::int16_t> line_map;  // entries 0..max_lines of the primary buffer
+
+  // Shared display settings.
+  int horizontal_shift = 0;   // steps of 8 columns
+  int number_width = 0;       // 0 or 5
+  int parenthesis_switch = 0;
+
+  // Key input (results of read_key) and dispatch.
+  std::string key_text;       // one character, or empty for a recognised extended key
+  int key_code = 0;           // 1..63 or 0
+  int shift_held = 0;         // -1 or 0
+  int command_code = 0;
+  int repeat_beginning = 0;
+  int repeat_end = 0;
+  int prompt_cancelled = 0;
+  int op_result = 0;
+
+  // Key recorder.
+  std::array<std::string, 11> key_recordings;  // entries 1..10 for F1..F10
+  int recording_key = 0;
+  int recorder_key = 0;
+  int recorded_count = 0;
+  std::string playback_text;
+  int playback_position = 0;
+
+  // Kill stack and held line.
+  std::array<std::string, 31> kill_stack;  // entries 1..30
+  int kill_count = 0;
+  std::string held_line;
+
+  // Search and replace.
+  std::string search_pattern;
+  std::string search_extent;
+  int search_first = 0;
+  int search_last = 0;
+  int resume_column = 0;
+  std::string replacement;
+
+  // Tabs and positioning.
+  std::string tab_stops;
+  int jump_target = 0;
+
+  // Files.
+  int open_file_number = 0;          // 1 while a file is open
+  std::uint16_t open_file_handle = 0;  // the DOS handle of that file
+  int startup_disk = 0;
+  std::string startup_path;
+  bool started_with_name = false;    // the command line named a file
+  std::string last_menu_choice;
+  std::string last_file_name;
+  std::string last_pattern;
+  machine::SearchRecord search_record{};
+
+  bool running = true;  // cleared by the exit of quit
+  int exit_status = 0;
+
+  EditBuffer& buffer() { return buffers[current_buffer]; }
+  const EditBuffer& buffer() const { return buffers[current_buffer]; }
+};
+
+// Limits of texts and lines.
+inline constexpr int max_text_length = 32767;
+inline constexpr int max_edit_length = 32000;
+inline constexpr int window_rows = 24;
+
+}  // namespace core

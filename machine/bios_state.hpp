@@ -1,0 +1,26 @@
+// State the BIOS keeps: video mode, cursor registers, keyboard buffer, shift state.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace machine {
+
+struct KeyStroke {
+  std::uint16_t word = 0;         // scan*256 + character
+  std::uint8_t shift_flags = 0;   // BIOS shift byte at the time of the key
+};
+
+struct BiosState {
+  std::uint8_t video_mode = 3;
+  std::uint8_t cursor_row = 0, cursor_column = 0;  // 0-based
+  std::uint8_t cursor_start = 0x06, cursor_end = 0x07;  // CH, CL as last set
+  std::uint8_t shift_flags = 0;   // shift state of the key last taken
+  std::deque<KeyStroke> key_buffer;  // unbounded
+  std::uint8_t latched_attribute = 0x0F;  // INT 49h machine
+  bool interrupts_enabled = true;
+  std::uint8_t retrace_toggle = 0;
+  std::uint64_t last_refresh_ms = 0;
+};
+
+}  // namespace machine

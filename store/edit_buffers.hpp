@@ -1,0 +1,31 @@
+// The two edit buffers over the line store: the line map, inserting and deleting lines,
+// the capacity rule, opening the primary buffer and switching buffers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/editor.hpp"
+
+namespace store {
+
+// Lines of a buffer's capacity from the largest free block: paragraphs (unsigned) * 16 bytes
+// * factor_percent / 100 / 4 * 100, rounded half away from zero, at most 9999. Exact decimal.
+int capacity_lines(std::uint16_t largest_free_paragraphs, int factor_percent);
+
+// Text of line `line` (1-based) of the current buffer, and replacing it (marks the buffer changed).
+std::string line_text(const core::Editor& e, int line);
+void set_line_text(core::Editor& e, int line, const std::string& text);
+
+// Inserts `count` empty lines at `position`; op_result 0 done, 1 refused at capacity
+// (message 15 shown, a key awaited, cannot_save set).
+void insert_lines(core::Editor& e, int position, int count);
+// Deletes lines first..last (1 <= first <= last <= line_count) with the mark rules.
+void delete_lines(core::Editor& e, int first, int last);
+
+// Capacity, arrays and line map of the primary buffer (start-up, after store_init).
+void open_primary_buffer(core::Editor& e);
+// Makes the other buffer current, opening the alternate buffer first if it is not open.
+void switch_buffer(core::Editor& e);
+
+}  // namespace store

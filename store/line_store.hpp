@@ -1,0 +1,35 @@
+// The line store: 33 string arrays and 33 integer arrays in one region of conventional memory
+// taken from DOS, with its own first-fit allocator. Errors raise core::RunError "AM", "AB", "om".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/memory.hpp"
+
+namespace machine { struct Machine; }
+
+namespace store {
+
+struct LineStore {
+  machine::Machine* machine = nullptr;
+  machine::Segment region;             // the DOS block
+  machine::LinearAddress base = 0;     // linear address of the region's start (the header)
+  std::uint32_t size_bytes = 0;        // 0: no region
+};
+
+constexpr int array_count = 33;  // array numbers 0..32
+
+// 0 = ready, -1 = no region. Shrinks the program's block, then takes `paragraphs` (at least
+// 1024) or the largest block DOS has.
+int store_init(LineStore& s, machine::Machine& m, std::uint16_t paragraphs);
+int store_release(LineStore& s);
+std::uint16_t store_largest_free(const LineStore& s);  // paragraphs, unsigned
+void store_dim_strings(LineStore& s, int array, std::uint16_t bound);
+void store_dim_integers(LineStore& s, int array, std::uint16_t bound);
+std::string store_get_string(const LineStore& s, int array, int index);
+void store_put_string(LineStore& s, int array, int index, const std::string& text);
+std::int16_t store_get_integer(const LineStore& s, int array, int index);
+void store_put_integer(LineStore& s, int array, int index, std::int16_t value);
+
+}  // namespace store
