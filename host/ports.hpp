@@ -65,6 +65,10 @@ struct Frame {
   CursorShape cursor_shape = CursorShape::underline;
 };
 
+// Thrown by Terminal::next_key when no input will ever come again: a headless script was
+// closed, or the real terminal hung up.
+struct InputClosed {};
+
 // The terminal: keys in, frames out.
 class Terminal {
  public:

@@ -58,7 +58,4 @@ void refresh_display(Machine& m, bool force);
 // Idles until a key event arrives or `max_ms` pass (the headless clock jumps at once).
 void wait_for_event(Machine& m, int max_ms);
 
-// Thrown by a blocking key read when a headless script has no keys left.
-struct ScriptEnded {};
-
 }  // namespace machine

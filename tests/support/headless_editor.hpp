@@ -1,0 +1,79 @@
+// A whole editor on a headless machine, for tests: temporary drives, scripted keys, a virtual
+// clock, a memory printer, and the emulated screen read back as text and attributes.
+//
+// The editor runs on its own thread. `keys()` queues keys and returns when the editor waits
+// for a key again with nothing queued (or has ended), so a test can type, look, type again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/editor.hpp"
+#include "host/headless.hpp"
+#include "machine/machine.hpp"
+
+namespace testing_support {
+
+enum class Build { pc, int49 };
+
+struct EditorOptions {
+  Build build = Build::pc;
+  std::string command_tail;           // the name to edit, as on the DOS command line
+  std::uint32_t memory_kb = 640;
+  bool mono = false;
+  std::vector<char> extra_drives;     // more drives, each a fresh temporary directory
+  bool printer_ready = true;
+  // Start-up waits 2 s for a key on the banner; a test that types at once gets its first key
+  // read as the first command, as on the real machine.
+};
+
+class HeadlessEditor {
+ public:
+  explicit HeadlessEditor(EditorOptions options = {});
+  ~HeadlessEditor();  // closes the input and joins the editor's thread
+  HeadlessEditor(const HeadlessEditor&) = delete;
+  HeadlessEditor& operator=(const HeadlessEditor&) = delete;
+
+  // Host directory of a drive (C: always exists; it is also the current directory at start).
+  std::filesystem::path drive_root(char letter = 'C') const;
+  // Files relative to the root of drive C: (host paths, as the host spells them).
+  void write_file(const std::string& relative, const std::string& bytes);
+  std::string read_file(const std::string& relative) const;
+  bool file_exists(const std::string& relative) const;
+  std::filesystem::path settings_file() const;  // the host file behind \MERIVEX.FNC
+
+  // Starts the editor (the constructor does not), then waits until it wants a key.
+  void start();
+  // Key script: plain characters are typed as such; <Name> is a key:
+  // <Esc> <Enter> <S-Enter> <BS> <Tab> <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End>
+  // <Ins> <Del> <C-Left> <C-Right> <C-PgUp> <F1>..<F10> <S-F1>..<S-F10> <C-A>..<C-Z>
+  // <S-8> (a character typed with shift held) and <0x8400> (a raw key word).
+  // Starts the editor first if needed.
+  void keys(const std::string& script);
+  void key_word(std::uint16_t word, std::uint8_t shift_flags = 0);
+
+  // The emulated screen (from video memory): 80 characters of a row, one cell's attribute.
+  std::string row_text(int row) const;
+  std::uint8_t attr_at(int row, int column) const;
+  std::pair<int, int> cursor() const;  // (row, column) from the BIOS cursor registers
+  std::pair<std::uint8_t, std::uint8_t> cursor_registers() const;  // CH, CL as the BIOS holds them
+  std::string screen_text() const;  // all 25 rows joined with '\n', for failure messages
+
+  bool ended() const;  // the editor's thread has returned (quit)
+  int bells() const;
+  std::string printed() const;
+  host::MemoryPrinter& printer();
+  core::Editor& editor();
+  machine::Machine& machine();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testing_support
