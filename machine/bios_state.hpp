@@ -24,3 +24,11 @@ struct BiosState {
 };
 
 }  // namespace machine
+
+namespace machine {
+
+struct Machine;
+// Sets the BIOS state for the machine's kind and video mode (blank screen, cursor shape).
+void reset_bios(Machine& m);
+
+}  // namespace machine

@@ -14,7 +14,7 @@
 
 namespace machine {
 
-enum class MachineKind : std::uint8_t { pc, int49 };
+enum class MachineKind : std::uint8_t { pc, int49 };  // declared also in keymap.hpp
 
 struct DriveMapping {
   char letter = 'C';     // 'A'..'Z'

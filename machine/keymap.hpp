@@ -1,0 +1,18 @@
+// Turning a terminal key event into the key word and shift state of one machine's keyboard.
+#pragma once
+
+#include <optional>
+
+#include "host/ports.hpp"
+#include "machine/bios_state.hpp"
+
+namespace machine {
+
+enum class MachineKind : std::uint8_t;
+
+// The key word (scan*256 + character) and BIOS shift flags for `event`, or nothing for a key
+// that machine's keyboard cannot produce (F11, F12, glyphs of 01h-1Fh, ...).
+// A scripted event passes through unchanged.
+std::optional<KeyStroke> map_key(MachineKind kind, const host::KeyEvent& event);
+
+}  // namespace machine
