@@ -48,9 +48,16 @@ class Writer {
     st_.rendition = s;
     st_.rendition_known = true;
   }
+  // Whether `s` is needed for `cell` or the current rendition already draws it alike
+  // (a blank needs only the right background).
+  static bool draws_alike(const Style& current, bool known, const ShownCell& cell) {
+    if (!known) return false;
+    if (current == cell.style) return true;
+    return is_blank(cell) && current.bg == cell.style.bg && !current.reverse && !current.underline;
+  }
   // Writes `cell` at the cursor, which stands at (row, column).
   void put(int row, int column, const ShownCell& cell) {
-    style(cell.style);
+    if (!draws_alike(st_.rendition, st_.rendition_known, cell)) style(cell.style);
     out += cp437_utf8(cell.ch);
     st_.cells[row * columns + column] = cell;
     // With autowrap off the cursor stays on the last column; do not rely on it there.
@@ -62,10 +69,12 @@ class Writer {
     Style current = st_.rendition;
     bool known = st_.rendition_known;
     for (int c = from; c < to; ++c) {
-      cost += static_cast<int>(sgr(current, known, target[c].style, opt_.true_colour).size());
+      if (!draws_alike(current, known, target[c])) {
+        cost += static_cast<int>(sgr(current, known, target[c].style, opt_.true_colour).size());
+        current = target[c].style;
+        known = true;
+      }
       cost += static_cast<int>(cp437_utf8(target[c].ch).size());
-      current = target[c].style;
-      known = true;
     }
     return cost;
   }
@@ -148,9 +157,9 @@ void clear_all(TerminalState& st, Row target, Writer& w) {
 }
 
 // Scrolling the text area by `k` lines (up when positive): what it would leave to draw.
-int scroll_cost(TerminalState& st, Row target, int k, const ShownCell& fill) {
+int scroll_cost(TerminalState& st, Row target, int k, const ShownCell& fill, int limit) {
   int cost = scroll_overhead + 2 * std::abs(k);
-  for (int r = text_top; r < rows; ++r) {
+  for (int r = text_top; r < rows && cost < limit; ++r) {
     int source = r + k;
     if (source >= text_top && source < rows) {
       cost += row_cost(row_of(st, source), target + r * columns);
@@ -186,16 +195,20 @@ void apply_scroll(TerminalState& st, int k, const ShownCell& fill, Writer& w) {
 }
 
 void try_scroll(TerminalState& st, Row target, Writer& w) {
-  int before = 0;
-  for (int r = text_top; r < rows; ++r) before += row_cost(row_of(st, r), target + r * columns);
-  if (before <= scroll_overhead) return;
+  int before = 0, changed_rows = 0;
+  for (int r = text_top; r < rows; ++r) {
+    int cost = row_cost(row_of(st, r), target + r * columns);
+    before += cost;
+    changed_rows += cost > 0;
+  }
+  if (before <= scroll_overhead || changed_rows < 2) return;
   int best = 0, best_cost = before;
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
     int first_new = k > 0 ? rows - k : text_top;
     ShownCell fill = erased(common_blank(target + first_new * columns, std::abs(k) * columns,
                                          w.rendition()));
-    int cost = scroll_cost(st, target, k, fill);
+    int cost = scroll_cost(st, target, k, fill, best_cost);
     if (cost < best_cost) best = k, best_cost = cost;
   }
   if (best == 0) return;
