@@ -12,6 +12,7 @@ namespace {
 struct SplitPath {
   std::uint8_t drive = 0;
   bool absolute = false;
+  bool trailing_separator = false;  // "\SRC\": names a directory, never a file
   std::vector<std::string> parts;  // upper case; empty parts kept (they are errors)
 };
 
@@ -30,6 +31,7 @@ std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) 
   auto is_separator = [](char c) { return c == '\\' || c == '/'; };
   split.absolute = !path.empty() && is_separator(path.front());
   if (split.absolute) path.remove_prefix(1);
+  split.trailing_separator = !path.empty() && is_separator(path.back());
   while (!path.empty()) {
     std::size_t end = 0;
     while (end < path.size() && !is_separator(path[end])) ++end;
@@ -94,7 +96,8 @@ DosError locate_directory(const Machine& m, std::string_view path, DirLocation& 
 
 DosError locate_file(const Machine& m, std::string_view path, FileLocation& out) {
   std::optional<SplitPath> split = split_path(m.dos, path);
-  if (!split || split->parts.empty()) return DosError::path_not_found;
+  if (!split || split->parts.empty() || split->trailing_separator)
+    return DosError::path_not_found;
   out = FileLocation{};
   DosError error = walk_directories(m.dos, *split, split->parts.size() - 1, out.dir);
   if (error != DosError::none) return error;
