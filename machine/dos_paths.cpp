@@ -16,9 +16,11 @@ struct SplitPath {
   std::vector<std::string> parts;  // upper case; empty parts kept (they are errors)
 };
 
-// Splits off the drive prefix and cuts the rest at "\" (or "/", which DOS accepts too).
+// Splits off the drive prefix and cuts the rest at "\" (or "/", which DOS accepts too); the
+// path ends at its first NUL, as DOS reads it.
 // A trailing separator adds no empty part, so "\SRC\" is "\SRC".
 std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) {
+  path = until_nul(path);
   SplitPath split;
   split.drive = dos.current_drive;
   if (path.size() >= 2 && path[1] == ':') {
@@ -35,7 +37,10 @@ std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) 
   while (!path.empty()) {
     std::size_t end = 0;
     while (end < path.size() && !is_separator(path[end])) ++end;
-    split.parts.push_back(dos_names::upper(path.substr(0, end)));
+    // DOS pads names with blanks, so blanks at the end of a component mean nothing.
+    std::string_view part = path.substr(0, end);
+    part = part.substr(0, part.find_last_not_of(' ') + 1);
+    split.parts.push_back(dos_names::upper(part));
     path.remove_prefix(end < path.size() ? end + 1 : end);
   }
   return split;

@@ -123,6 +123,7 @@ TEST_F(FilesTest, ReadWriteSeekAndTruncate) {
 TEST_F(FilesTest, LongNamesOpenByAliasAndByName) {
   EXPECT_EQ(load(*m, "\\VERYLO~1.TXT"), "long\n");
   EXPECT_EQ(load(*m, "\\VERYLONGNAME.TXT"), "long\n");
+  EXPECT_EQ(load(*m, std::string("\\verylo~1.txt  \0junk", 19)), "long\n");  // as DOS reads it
   save(*m, "\\ANOTHERLONGNAME.TXT", "new\n");
   EXPECT_EQ(read_host(c.path() / "anotherlongname.txt"), "new\n");
   EXPECT_EQ(load(*m, "\\ANOTHE~1.TXT"), "new\n");
