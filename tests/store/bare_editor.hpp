@@ -49,10 +49,7 @@ struct BareEditor {
 
   std::unique_ptr<machine::Machine> machine = std::make_unique<machine::Machine>();
   CountingConsole console;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-  core::Editor editor = core::Editor(*machine, console, console::pc::build_values());
-#pragma GCC diagnostic pop
+  core::Editor editor{*machine, console, console::pc::build_values()};
 };
 
 }  // namespace store_testing
