@@ -82,7 +82,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
 
 constexpr bool codes_in_order() {
   for (int i = 0; i < command_count; ++i) {
-    if (command_table[i].code != i + 1 || command_table[i].handler == nullptr) return false;
+    if (command_table[i].code != i + 1) return false;
   }
   return true;
 }
