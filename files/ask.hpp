@@ -1,0 +1,15 @@
+// Asking a numbered prompt and reading its answer, upper-cased, as the file commands do.
+#pragma once
+
+#include <string>
+
+#include "core/editor.hpp"
+
+namespace files {
+
+// show_prompt(prompt), then read_field(type, column, max_length, initial), upper-cased
+// (a..z only). The caller tests e.prompt_cancelled first.
+std::string ask_upper(core::Editor& e, int prompt, int type, int column, int max_length,
+                      const std::string& initial);
+
+}  // namespace files
