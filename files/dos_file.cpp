@@ -2,6 +2,7 @@
 
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
+#include "files/dialogue.hpp"
 #include "screen/messages.hpp"
 
 namespace files {
@@ -9,8 +10,6 @@ namespace files {
 using machine::DosError;
 
 namespace {
-
-constexpr int disk_full_message = 16;
 
 void track(core::Editor& e, std::uint16_t handle) {
   e.open_file_number = 1;
@@ -127,7 +126,7 @@ bool truncate_tracked(core::Editor& e) {
 }
 
 void report_disk_full(core::Editor& e) {
-  screen::show_message(e, disk_full_message);
+  screen::show_message(e, message::disk_full);
   e.console.get_key();
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "files/ask.hpp"
+#include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
 #include "files/paths.hpp"
 #include "files/sections.hpp"
@@ -18,16 +18,7 @@ namespace files {
 
 namespace {
 
-constexpr int file_name_prompt = 1;
-constexpr int menu_prompt = 9;
-constexpr int are_you_sure_prompt = 10;
-constexpr int pattern_prompt = 18;
-constexpr int save_first_prompt = 19;
-constexpr int file_not_found_message = 1;
-constexpr int saving_alternate_message = 13;
 constexpr int alternate = 1;
-constexpr int alternate_stack_array = 3;
-constexpr int saved_line_map_array = 4;
 
 // Puts the drive and directory of the buffer that was current on entry back, whichever way
 // the menu is left (a run-time error included).
@@ -81,9 +72,9 @@ void switch_buffers(core::Editor& e) {
 // Saves the alternate buffer when the user wants it; false when it must stay open.
 bool alternate_may_close(core::Editor& e) {
   if (e.buffer().cannot_save != 0) return true;
-  const std::string answer = ask_yes_no(e, save_first_prompt, 23);
+  const std::string answer = ask_yes_no(e, prompt::save_first, 23);
   if (answer == "Y") {
-    screen::show_message(e, saving_alternate_message);
+    screen::show_message(e, message::saving_alternate);
     write_buffer_file(e);
     if (e.op_result != 1) return true;
   }
@@ -115,7 +106,7 @@ std::string default_pattern(const core::Editor& e) {
 
 void list_directory(core::Editor& e) {
   const std::string pattern =
-      ask_upper(e, pattern_prompt, screen::text_field, 19, 40, default_pattern(e));
+      ask_upper(e, prompt::pattern, screen::text_field, 19, 40, default_pattern(e));
   e.last_pattern = pattern;
   if (e.prompt_cancelled) return end_form_a(e);
   e.buffer().mode = core::dir_mode;
@@ -131,7 +122,7 @@ void list_directory(core::Editor& e) {
 std::string ask_menu_file_name(core::Editor& e) {
   for (;;) {
     const std::string answer =
-        ask_upper(e, file_name_prompt, screen::file_name_field, 11, 40, e.last_file_name);
+        ask_upper(e, prompt::file_name, screen::file_name_field, 11, 40, e.last_file_name);
     e.last_file_name = answer;
     if (e.prompt_cancelled) return "";
     const std::string name = split_file_name(e, answer);
@@ -140,7 +131,7 @@ std::string ask_menu_file_name(core::Editor& e) {
 }
 
 void erase_file(core::Editor& e, const std::string& name) {
-  if (ask_yes_no(e, are_you_sure_prompt, 21) == "Y") {
+  if (ask_yes_no(e, prompt::are_you_sure, 21) == "Y") {
     const machine::DosError deleted = machine::dos::delete_file(e.machine, name);
     if (deleted != machine::DosError::none) raise_dos_error(deleted);
   }
@@ -151,7 +142,7 @@ void file_choice(core::Editor& e, char choice) {
   const std::string name = ask_menu_file_name(e);
   if (e.prompt_cancelled) return end_form_a(e);
   if (choice != 'W' && !file_present(e, name)) {
-    screen::show_message(e, file_not_found_message);
+    screen::show_message(e, message::file_not_found);
     e.console.get_key();
     return end_form_b(e);
   }
@@ -206,7 +197,7 @@ void file_operation(core::Editor& e) {
   const Choice* choice = nullptr;
   while (choice == nullptr) {
     const std::string answer =
-        ask_upper(e, menu_prompt, screen::text_field, 36, 1, e.last_menu_choice);
+        ask_upper(e, prompt::menu, screen::text_field, 36, 1, e.last_menu_choice);
     if (e.prompt_cancelled) return end_form_a(e);
     choice = find_choice(answer);
   }

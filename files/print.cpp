@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "files/dialogue.hpp"
 #include "files/sections.hpp"
 #include "machine/dos.hpp"
 #include "machine/printer.hpp"
@@ -12,9 +13,6 @@
 namespace files {
 
 namespace {
-
-constexpr int printer_not_ready_message = 2;
-constexpr int printing_message = 4;
 
 void print_bytes(core::Editor& e, std::string_view bytes) {
   for (const char c : bytes) machine::dos::printer_output(e.machine, static_cast<std::uint8_t>(c));
@@ -30,12 +28,12 @@ void print_text(core::Editor& e) {
     return;
   }
   if (e.console.printer_status() != 0) {
-    screen::show_message(e, printer_not_ready_message);
+    screen::show_message(e, message::printer_not_ready);
     e.console.get_key();
     screen::show_status(e);
     return;
   }
-  screen::show_message(e, printing_message);
+  screen::show_message(e, message::printing);
   for (int line = b.block_begin; line <= b.block_end; ++line) {
     print_bytes(e, store::line_text(e, line));
     print_bytes(e, "\r\n");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "files/ask.hpp"
+#include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
 #include "files/paths.hpp"
 #include "files/text_file.hpp"
@@ -15,13 +15,6 @@
 namespace files {
 
 namespace {
-
-constexpr int quit_prompt = 8;
-constexpr int save_primary_prompt = 16;
-constexpr int save_alternate_prompt = 17;
-constexpr int saving_primary_message = 12;
-constexpr int saving_alternate_message = 13;
-constexpr int saving_file_message = 14;
 
 // What a step of the saving leaves to do: go on (to the next buffer, or out) or stay.
 enum class Outcome { go_on, stay };
@@ -62,14 +55,14 @@ Outcome save_buffers(core::Editor& e) {
   const bool alternate_open = !e.buffers[1].file_name.empty();
   if (!alternate_open) {
     if (e.buffers[0].cannot_save != 0) return Outcome::go_on;
-    return save_current(e, saving_file_message);
+    return save_current(e, message::saving_file);
   }
   if (e.buffers[0].cannot_save == 0 &&
-      offer_buffer(e, 0, save_primary_prompt, 29, saving_primary_message) == Outcome::stay) {
+      offer_buffer(e, 0, prompt::save_primary, 29, message::saving_primary) == Outcome::stay) {
     return Outcome::stay;
   }
   if (e.buffers[1].cannot_save != 0) return Outcome::go_on;
-  return offer_buffer(e, 1, save_alternate_prompt, 31, saving_alternate_message);
+  return offer_buffer(e, 1, prompt::save_alternate, 31, message::saving_alternate);
 }
 
 // Back to where the editor was started, "BYE", and the end of the program.
@@ -88,7 +81,7 @@ void leave_editor(core::Editor& e) {
 }  // namespace
 
 void quit(core::Editor& e) {
-  const std::string answer = ask_letter(e, quit_prompt, 17);
+  const std::string answer = ask_letter(e, prompt::quit, 17);
   if (e.prompt_cancelled) {
     stay_in_command_mode(e);
   } else if (answer == "A") {

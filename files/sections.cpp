@@ -5,6 +5,7 @@
 
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
+#include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
@@ -18,12 +19,6 @@ using machine::DosError;
 
 namespace {
 
-constexpr int section_prompt = 6;
-constexpr int insert_at_prompt = 11;
-constexpr int reading_file_message = 9;
-constexpr int writing_file_message = 10;
-constexpr int saved_line_map_array = 4;
-
 // Reads one number field; the answer is returned also when the field was cancelled.
 int ask_number(core::Editor& e, int column, int offered) {
   return screen::field_number(
@@ -32,7 +27,7 @@ int ask_number(core::Editor& e, int column, int offered) {
 
 // "INSERT AT LINE:"; false when cancelled. A line beyond the end appends.
 bool ask_insert_line(core::Editor& e, int& at) {
-  screen::show_prompt(e, insert_at_prompt);
+  screen::show_prompt(e, prompt::insert_at);
   do {
     at = ask_number(e, 16, e.buffer().current_line);
     if (e.prompt_cancelled) return false;
@@ -61,7 +56,7 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer) {
 // Lines first..last of a file, as many of them as the file has.
 std::vector<std::string> file_section(core::Editor& e, const std::string& name, int first,
                                       int last, bool& long_line_seen) {
-  screen::show_message(e, reading_file_message);
+  screen::show_message(e, message::reading_file);
   open_tracked(e, name, machine::OpenMode::read);
   LineReader reader(tracked_source(e));
   std::string line;
@@ -142,7 +137,7 @@ void append_to_file(core::Editor& e, const std::string& name) {
 
 bool ask_section(core::Editor& e, core::EditBuffer& marks, int line_count,
                  const SectionRules& rules) {
-  screen::show_prompt(e, section_prompt);
+  screen::show_prompt(e, prompt::section);
   int first = 0;
   do {
     const bool use_one = rules.first_defaults_to_one && marks.block_begin <= 0;
@@ -192,7 +187,7 @@ bool read_section(core::Editor& e, const std::string& name) {
 bool write_section(core::Editor& e, const std::string& name) {
   core::EditBuffer& b = e.buffer();
   if (!ask_section(e, b, b.line_count, write_rules)) return false;
-  screen::show_message(e, writing_file_message);
+  screen::show_message(e, message::writing_file);
   if (file_present(e, name)) {
     append_to_file(e, name);
   } else {

@@ -2,6 +2,7 @@
 
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
+#include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
 #include "files/paths.hpp"
 #include "screen/messages.hpp"
@@ -15,24 +16,22 @@ using machine::DosError;
 
 namespace {
 
-constexpr int lines_exceeded_message = 15;
-constexpr int reading_message = 17;
 constexpr int sign_on_reading_row = 4;
 
 // The start-up load of the file named on the command line reports on the sign-on screen;
 // every other load on row 0.
 void show_reading(core::Editor& e) {
   if (!e.started_with_name || e.current_buffer != 0) {
-    screen::show_message(e, reading_message);
+    screen::show_message(e, message::reading);
     return;
   }
   screen::put_at(e, sign_on_reading_row, 0, e.build.alert_attribute,
-                 screen::message_text(e, reading_message));
+                 screen::message_text(e, message::reading));
 }
 
 void refuse_more_lines(core::Editor& e) {
   screen::clear_screen(e);
-  screen::show_message(e, lines_exceeded_message);
+  screen::show_message(e, message::lines_exceeded);
   e.console.get_key();
 }
 

@@ -1,4 +1,4 @@
-#include "files/ask.hpp"
+#include "files/dialogue.hpp"
 
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
