@@ -37,6 +37,9 @@ struct EditBuffer {
 };
 
 struct Editor {
+  Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
+      : machine(m), console(c), build(b) {}
+
   machine::Machine& machine;
   console::Console& console;
   const console::BuildValues& build;
@@ -56,11 +59,14 @@ struct Editor {
   std::string key_text;       // one character, or empty for a recognised extended key
   int key_code = 0;           // 1..63 or 0
   int shift_held = 0;         // -1 or 0
+  int raw_character = 0;      // character code of the key, or its scan code when extended
+  bool key_played = false;    // the key came from a playback, not the keyboard
   int command_code = 0;
   int repeat_beginning = 0;
   int repeat_end = 0;
   int prompt_cancelled = 0;
   int op_result = 0;
+  std::string error_code;     // two letters of the run-time error being reported
 
   // Key recorder.
   std::array<std::string, 11> key_recordings;  // entries 1..10 for F1..F10
@@ -100,6 +106,7 @@ struct Editor {
 
   bool running = true;  // cleared by the exit of quit
   int exit_status = 0;
+  std::string stop_message;  // one line for the user when start-up had to stop the program
 
   EditBuffer& buffer() { return buffers[current_buffer]; }
   const EditBuffer& buffer() const { return buffers[current_buffer]; }

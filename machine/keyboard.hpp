@@ -1,12 +1,16 @@
 // The keyboard buffer of either machine, fed from the host terminal through map_key.
 #pragma once
 
+#include "host/ports.hpp"
 #include "machine/bios_state.hpp"
 
 namespace machine {
 
 struct Machine;
 
+// Puts the key word of one terminal event at the end of the buffer (a scripted event as it
+// is; an event this keyboard cannot produce is dropped).
+void buffer_key_event(Machine& m, const host::KeyEvent& event);
 // Takes every key event the terminal has ready (without waiting) into the buffer; true when
 // the buffer is not empty. Also refreshes the display when it is due.
 bool key_waiting(Machine& m);

@@ -1,0 +1,20 @@
+#include "core/dispatch.hpp"
+
+#include "core/command_table.hpp"
+
+namespace core {
+
+// B and E repeat only when nothing else was dispatched in between, so every other command
+// clears their flags here; keys that dispatch nothing leave them.
+void dispatch_command(Editor& e) {
+  if (e.command_code != 34) e.repeat_beginning = 0;
+  if (e.command_code != 37) e.repeat_end = 0;
+  command_handler(e.command_code)(e);
+}
+
+void run_command(Editor& e, int code) {
+  e.command_code = code;
+  dispatch_command(e);
+}
+
+}  // namespace core

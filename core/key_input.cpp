@@ -1,0 +1,121 @@
+#include "core/key_input.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "core/error_codes.hpp"
+#include "core/run_error.hpp"
+
+namespace core {
+namespace {
+
+constexpr int function_key_code = 62;
+constexpr int erase_key_code = 63;
+constexpr int indicator_cell = 68;  // row 0, column 68
+constexpr int indicator_width = 12;
+
+// "<Fk> - n" and five blanks, cut to the indicator's width.
+void show_recording_indicator(Editor& e) {
+  std::string text = "<F" + std::to_string(e.recorder_key) + "> - " +
+                     std::to_string(e.recorded_count) + "     ";
+  text.resize(indicator_width, ' ');
+  e.console.put_text(reinterpret_cast<const std::uint8_t*>(text.data()), indicator_width,
+                     indicator_cell, e.build.status_attribute);
+}
+
+// The next key word: from the playing recording, else from the keyboard.
+std::uint16_t next_key_word(Editor& e) {
+  e.key_played = !e.playback_text.empty();
+  if (!e.key_played) return e.console.get_key();
+  const int word = recording_word_at(e.playback_text, e.playback_position);
+  ++e.playback_position;
+  if (recording_word_at(e.playback_text, e.playback_position) == -1) e.playback_text.clear();
+  return static_cast<std::uint16_t>(word);
+}
+
+void look_up_extended_key(Editor& e, int scan) {
+  for (const console::ExtendedKey& row : e.build.extended_keys) {
+    if (scan < row.first_scan || scan > row.last_scan) continue;
+    e.key_code = row.key_code;
+    if (row.effect == console::KeySideEffect::force_shift_held) e.shift_held = -1;
+    if (row.effect == console::KeySideEffect::cursor_column_one) e.buffer().cursor_column = 1;
+    return;
+  }
+}
+
+// Appends the word as a signed decimal and "."; a recording may not pass the text limit.
+void record_word(Editor& e, std::uint16_t word) {
+  std::string& recording = e.key_recordings[e.recorder_key];
+  const std::string field = std::to_string(static_cast<std::int16_t>(word)) + ".";
+  if (recording.size() + field.size() > static_cast<std::size_t>(max_text_length)) {
+    raise_error(error_code::text_too_long);
+  }
+  recording += field;
+  ++e.recorded_count;
+}
+
+bool apply_shifted_key(Editor& e) {
+  if (e.shift_held == 0) return false;
+  for (const console::ShiftedKey& row : e.build.shifted_keys) {
+    if (e.raw_character != row.character) continue;
+    e.key_code = row.key_code;
+    return true;
+  }
+  return false;
+}
+
+// Field text to number: an optional sign and at least one digit, nothing else; the value
+// saturates to the 16-bit range. Any other text (empty included) is 0. Only a hand-edited
+// settings file holds such fields.
+int field_value(const std::string& text, std::size_t begin, std::size_t end) {
+  bool negative = false;
+  if (begin < end && (text[begin] == '-' || text[begin] == '+')) {
+    negative = text[begin] == '-';
+    ++begin;
+  }
+  if (begin == end) return 0;
+  long value = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = std::min(value * 10 + (text[i] - '0'), 32768L);
+  }
+  if (negative) return static_cast<int>(-value);
+  return static_cast<int>(std::min(value, 32767L));
+}
+
+}  // namespace
+
+void read_key(Editor& e) {
+  e.key_text.clear();
+  e.raw_character = 0;
+  e.key_code = 0;
+  if (e.recording_key > 0) show_recording_indicator(e);
+  const std::uint16_t word = next_key_word(e);
+  // The shift state is the keyboard's at this moment, also during a playback.
+  e.shift_held = e.console.shift_key_down();
+  const int scan = word >> 8;
+  const int character = word & 0xFF;
+  e.raw_character = character == 0 ? scan : character;
+  if (character == 0) look_up_extended_key(e, scan);
+  if (e.recording_key > 0 && e.key_code != function_key_code && e.key_code != erase_key_code) {
+    record_word(e, word);
+  }
+  if (e.key_code == 0) e.key_text = std::string(1, static_cast<char>(e.raw_character));
+  if (apply_shifted_key(e)) return;
+  if (e.raw_character >= 1 && e.raw_character <= 26) e.key_code = e.raw_character + 6;
+}
+
+int recording_word_at(const std::string& recording, int n) {
+  std::size_t begin = 0;
+  for (int dots = 0; dots < n - 1; ++dots) {
+    const std::size_t dot = recording.find('.', begin);
+    if (dot == std::string::npos) return -1;
+    begin = dot + 1;
+  }
+  std::size_t end = recording.find('.', begin);
+  if (end == std::string::npos) end = recording.size();
+  return field_value(recording, begin, end);
+}
+
+}  // namespace core

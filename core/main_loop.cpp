@@ -1,0 +1,77 @@
+#include "core/main_loop.hpp"
+
+#include "core/dispatch.hpp"
+#include "core/key_input.hpp"
+#include "core/mode_commands.hpp"
+#include "core/run_error.hpp"
+#include "core/startup.hpp"
+#include "machine/dos.hpp"
+#include "screen/messages.hpp"
+#include "screen/screen.hpp"
+
+namespace core {
+
+void handle_text_mode(Editor& e);  // typing in CHANGE and INSERT mode
+
+namespace {
+
+constexpr char escape = 27;
+constexpr int first_letter_code = 33;  // A; Z is 58
+constexpr int out_of_memory_message = 7;
+constexpr int error_message = 8;
+
+}  // namespace
+
+void main_loop(Editor& e) {
+  while (e.running) {
+    try {
+      handle_one_key(e);
+    } catch (const RunError& error) {
+      error_handler(e, error.code);
+    }
+  }
+}
+
+// ESC dispatches nothing, so the B and E repeat flags survive it.
+void handle_one_key(Editor& e) {
+  read_key(e);
+  e.prompt_cancelled = 0;
+  if (e.key_text.size() == 1 && e.key_text[0] == escape) {
+    enter_command_mode(e);
+    return;
+  }
+  const int mode = e.buffer().mode;
+  if (mode == change_mode || mode == insert_mode) handle_text_mode(e);
+  else handle_command_mode(e);
+}
+
+// A key that is no command does nothing and leaves the repeat flags alone.
+void handle_command_mode(Editor& e) {
+  if (e.key_code > 0) {
+    run_command(e, e.key_code);
+    return;
+  }
+  if (e.key_text.size() != 1) return;
+  char letter = e.key_text[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + first_letter_code);
+}
+
+void error_handler(Editor& e, const std::string& code) {
+  e.error_code = code;
+  screen::show_message(e, code == "om" ? out_of_memory_message : error_message);
+  if (e.open_file_number > 0) {
+    machine::dos::close_file(e.machine, e.open_file_handle);
+    e.open_file_number = 0;
+  }
+  e.console.get_key();
+  screen::draw_status(e);
+}
+
+int run(Editor& e) {
+  if (!start_up(e)) return e.exit_status;
+  main_loop(e);
+  return e.exit_status;
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+// Commands 62 and 63: the function keys that record, play and erase key recordings.
+#include "core/key_input.hpp"
+#include "core/settings_file.hpp"
+#include "screen/screen.hpp"
+
+namespace core {
+namespace {
+
+constexpr int first_function_scan = 0x3B;        // F1
+constexpr int first_shift_function_scan = 0x54;  // Shift + F1
+
+void start_recording_or_playback(Editor& e, int k) {
+  e.recorder_key = k;
+  if (e.key_recordings[k].empty()) {
+    e.recorded_count = 1;
+    e.recording_key = k;  // the indicator appears with the next key
+    return;
+  }
+  e.playback_position = 1;
+  e.playback_text = e.key_recordings[k];
+}
+
+void end_recording(Editor& e) {
+  std::string& recording = e.key_recordings[e.recording_key];
+  if (!recording.empty()) recording.pop_back();  // the "." after the last word
+  e.recording_key = 0;
+  write_settings_file(e);
+  screen::show_status(e);
+}
+
+}  // namespace
+
+// A function key that came from a playback does nothing: the editor never records one, and
+// letting a hand-edited recording start a playback could replay itself for ever.
+void function_key_command(Editor& e) {
+  const int k = e.raw_character - first_function_scan + 1;
+  if (e.key_played || k < 1 || k > 10) return;
+  if (e.recording_key == 0) start_recording_or_playback(e, k);
+  else if (k == e.recording_key) end_recording(e);
+}
+
+// Empties the recording in memory only; the file keeps it until the next recording ends.
+void erase_recording_command(Editor& e) {
+  const int k = e.raw_character - first_shift_function_scan + 1;
+  if (k < 1 || k > 10) return;
+  e.key_recordings[k].clear();
+}
+
+}  // namespace core

@@ -1,0 +1,117 @@
+#include "files/paths.hpp"
+
+#include <algorithm>
+
+namespace files {
+namespace {
+
+constexpr std::int16_t query_drive = 99;
+constexpr std::int16_t path_not_found = 3;
+constexpr std::uint16_t search_attributes = 0x14;  // directories and system files, not hidden
+constexpr std::size_t directory_buffer = 65;
+constexpr std::size_t search_name_first = 22;      // bytes 22..42 are blanked before a search
+
+void blank_search_entry(core::Editor& e) {
+  std::fill(e.search_record.begin() + search_name_first, e.search_record.end(), ' ');
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The drive the name starts with (A = 0), -1 without one, -2 when the drive part is unusable.
+int drive_of(const std::string& name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return -1;
+  if (colon != 1 || name.find(':', 2) != std::string::npos || name.size() == 2) return -2;
+  const char letter = upper(name[0]);
+  return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -2;
+}
+
+// Gives up on a name after the drive was changed: back to the drive noted at the start.
+void not_usable(core::Editor& e, int drive) {
+  select_drive(e, drive);
+  e.buffer().logged_disk = drive;
+  e.op_result = 1;
+}
+
+}  // namespace
+
+std::string split_file_name(core::Editor& e, const std::string& name) {
+  core::EditBuffer& b = e.buffer();
+  e.op_result = 0;
+  const int d0 = current_drive(e);
+  const std::string p0 = current_directory(e);
+  const int drive = drive_of(name);
+  if (drive == -2) {
+    e.op_result = 1;
+    return {};
+  }
+  std::string rest = name;
+  if (drive >= 0) {
+    select_drive(e, drive);
+    // A drive the system does not have stays unselected; the name must not pass as on it.
+    if (current_drive(e) != drive) {
+      e.op_result = 1;
+      return {};
+    }
+    b.logged_disk = drive;
+    rest = name.substr(2);
+  } else {
+    b.logged_disk = d0;
+  }
+  const std::size_t last = rest.rfind('\\');
+  if (last == std::string::npos) {
+    b.path = current_directory(e);
+    return rest;
+  }
+  if (rest[0] != '\\' || rest.find("\\\\") != std::string::npos) {
+    not_usable(e, d0);
+    return {};
+  }
+  b.path = last == 0 ? "\\" : rest.substr(0, last);
+  change_directory(e, b.path);
+  if (e.op_result == path_not_found) {
+    not_usable(e, d0);
+    b.path = p0;
+    return {};
+  }
+  e.op_result = 0;
+  std::string bare = rest.substr(last + 1);
+  if (bare.empty()) {
+    not_usable(e, d0);
+    change_directory(e, p0);
+    b.path = p0;
+    e.op_result = 1;
+  }
+  return bare;
+}
+
+void change_directory(core::Editor& e, const std::string& path) {
+  std::string buffer = path;
+  e.op_result = e.console.change_or_get_directory(buffer, 0, 0);
+}
+
+std::string current_directory(core::Editor& e) {
+  std::string buffer(directory_buffer, '\0');
+  e.console.change_or_get_directory(buffer, 0, 1);
+  return "\\" + buffer.substr(0, buffer.find('\0'));
+}
+
+void select_drive(core::Editor& e, int drive) { e.console.select_disk(static_cast<std::int16_t>(drive)); }
+
+int current_drive(core::Editor& e) { return e.console.select_disk(query_drive); }
+
+int start_directory_search(core::Editor& e, const std::string& pattern) {
+  blank_search_entry(e);
+  return e.console.find_first(pattern, search_attributes, e.search_record);
+}
+
+int continue_directory_search(core::Editor& e) {
+  blank_search_entry(e);
+  return e.console.find_next(e.search_record);
+}
+
+std::string backup_name_of(const std::string& file_name) {
+  return file_name.substr(0, file_name.find('.')) + ".BAK";
+}
+
+}  // namespace files

@@ -1,0 +1,52 @@
+// Host directories seen as DOS directories: every entry with its DOS name (8.3 or alias),
+// attribute, DOS time and date and size, and the lookup of one DOS path component.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace machine {
+
+namespace attribute {
+constexpr std::uint8_t read_only = 0x01, hidden = 0x02, system = 0x04, volume = 0x08,
+                       directory = 0x10, archive = 0x20, device = 0x40;
+}
+
+struct HostEntry {
+  std::string host_name;      // spelling on the host
+  std::string dos_name;       // NAME.EXT, upper case
+  std::uint8_t attribute = 0;
+  std::uint16_t time = 0, date = 0;  // DOS packed local time of the last change
+  std::uint32_t size = 0;     // bytes (cut to 32 bits), 0 for directories
+  mode_t permissions = 0;     // permission bits of the file (of a link's target)
+  bool is_directory = false;  // a directory, or a link to one inside the drive
+  bool is_regular = false;    // a regular file, or a link to one inside the drive
+  bool is_link = false;
+  bool reachable = true;      // false: a link that is broken or leads outside the drive
+};
+
+// The entries of `dir` in a stable order (by host name in any case, then byte order),
+// without "." and "..". Links are
+// followed only when their target lies inside `drive_root` (canonical).
+std::vector<HostEntry> list_host_directory(const std::filesystem::path& dir,
+                                           const std::filesystem::path& drive_root);
+
+// The entry a DOS component (upper case) names: its DOS name first, else a host name equal
+// to it in any case (the first in listing order when several are). Null when there is none.
+const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
+                                 std::string_view component);
+
+// True when `path` (canonical) is `root` or lies below it.
+bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root);
+
+// DOS packed time and date of a host time; dates before 1980 become 1 Jan 1980 00:00.
+struct DosStamp {
+  std::uint16_t time = 0, date = 0;
+};
+DosStamp dos_stamp(std::int64_t unix_seconds);
+
+}  // namespace machine

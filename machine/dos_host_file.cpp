@@ -1,0 +1,66 @@
+#include "machine/dos_host_file.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "machine/machine.hpp"
+
+namespace machine {
+
+HostFd& HostFd::operator=(HostFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+HostFd::~HostFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int HostFd::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+namespace {
+
+// host errno -> DOS error code
+struct ErrnoMapping {
+  int host;
+  DosError dos;
+};
+constexpr ErrnoMapping errno_mappings[] = {
+    {ENOENT, DosError::file_not_found},       {ENOTDIR, DosError::path_not_found},
+    {ENAMETOOLONG, DosError::path_not_found}, {ELOOP, DosError::path_not_found},
+    {EACCES, DosError::access_denied},        {EPERM, DosError::access_denied},
+    {EROFS, DosError::access_denied},         {EISDIR, DosError::access_denied},
+    {EEXIST, DosError::access_denied},        {ETXTBSY, DosError::access_denied},
+    {EMFILE, DosError::too_many_open_files},  {ENFILE, DosError::too_many_open_files},
+    {ENOSPC, DosError::disk_full},            {EDQUOT, DosError::disk_full},
+    {EXDEV, DosError::not_same_device},       {EBADF, DosError::invalid_handle},
+};
+
+}  // namespace
+
+DosError dos_error_of_errno(int error) {
+  for (const ErrnoMapping& mapping : errno_mappings)
+    if (mapping.host == error) return mapping.dos;
+  return DosError::general_failure;
+}
+
+std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc) {
+  return loc.settings ? m.dos.settings_host_file : loc.host_path();
+}
+
+void sync_directory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace machine

@@ -1,0 +1,19 @@
+// Small host-file helpers shared by the DOS file services.
+#pragma once
+
+#include <filesystem>
+
+#include "machine/dos.hpp"
+#include "machine/dos_paths.hpp"
+
+namespace machine {
+
+// The DOS error for a host errno value (general_failure for anything unexpected).
+DosError dos_error_of_errno(int error);
+// The host file a located name stands for: the settings file for \MERIVEX.FNC, else the
+// existing entry or the lower-case name to create.
+std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc);
+// Flushes a directory's entries to disk (after a rename).
+void sync_directory(const std::filesystem::path& dir);
+
+}  // namespace machine

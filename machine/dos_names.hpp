@@ -1,0 +1,46 @@
+// DOS file names: upper-casing, 8.3 validity, device names, the 11-character packed form
+// used by directory searches, wildcard matching, and short aliases for host names.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace machine::dos_names {
+
+// a..z become A..Z; every other byte stays.
+std::string upper(std::string_view text);
+// A..Z become a..z; every other byte stays.
+std::string lower(std::string_view text);
+
+// True for CON, PRN, AUX, NUL, CLOCK$, COM1-COM9, LPT1-LPT9 with any extension (any case).
+bool is_device_name(std::string_view name);
+bool is_nul_device(std::string_view name);
+
+bool has_wildcards(std::string_view name);
+
+// True when `name` (a host name) is a valid 8.3 DOS name once upper-cased: 1-8 characters,
+// optionally "." and 1-3 more, only characters DOS allows, ASCII only, no device name.
+bool is_valid_short_name(std::string_view name);
+// True when `name` (already upper case) may be created as a new host file or directory:
+// only characters DOS allows and ".", not starting with ".", no device name, 1..255 bytes.
+bool is_creatable_name(std::string_view name);
+
+// 8 name + 3 extension characters, blank-padded, as DOS compares names in searches.
+using PackedName = std::array<char, 11>;
+// A search pattern: "*" fills the rest of its field with "?", characters after it in that
+// field are ignored; "." and ".." stand for themselves.
+PackedName pack_pattern(std::string_view pattern);
+// A DOS name (NAME.EXT, ".", "..") in packed form.
+PackedName pack_name(std::string_view name);
+// "?" matches any character, a blank included; every other position must be equal.
+bool matches(const PackedName& pattern, const PackedName& name);
+
+// The DOS names of the entries of one directory, `host_names` in their listing order: a valid
+// 8.3 name is itself upper-cased (the first of several spellings that differ only in case
+// wins); every other name gets an alias NAME~N.EXT unique in the directory. The result
+// depends only on the list, so the same directory content always gives the same aliases.
+std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+
+}  // namespace machine::dos_names

@@ -1,0 +1,44 @@
+// The keyboard buffer: terminal key events become key words of this machine's keyboard.
+#include "machine/keyboard.hpp"
+
+#include "machine/keymap.hpp"
+#include "machine/machine.hpp"
+
+namespace machine {
+
+void buffer_key_event(Machine& m, const host::KeyEvent& event) {
+  std::optional<KeyStroke> stroke;
+  if (event.scripted) {
+    stroke = KeyStroke{event.scripted_word, event.scripted_shift};
+  } else {
+    stroke = map_key(m.config.kind, event);
+  }
+  if (stroke) m.bios.key_buffer.push_back(*stroke);
+}
+
+bool key_waiting(Machine& m) {
+  if (m.ports.terminal != nullptr) {
+    while (std::optional<host::KeyEvent> event = m.ports.terminal->next_key(0)) {
+      buffer_key_event(m, *event);
+    }
+  }
+  refresh_display(m, false);
+  return !m.bios.key_buffer.empty();
+}
+
+// Without a terminal no key can ever come: the input is closed.
+KeyStroke take_key(Machine& m) {
+  while (m.bios.key_buffer.empty()) {
+    if (m.ports.terminal == nullptr) throw host::InputClosed{};
+    refresh_display(m, true);
+    if (std::optional<host::KeyEvent> event = m.ports.terminal->next_key(-1)) {
+      buffer_key_event(m, *event);
+    }
+  }
+  const KeyStroke stroke = m.bios.key_buffer.front();
+  m.bios.key_buffer.pop_front();
+  m.bios.shift_flags = stroke.shift_flags;
+  return stroke;
+}
+
+}  // namespace machine

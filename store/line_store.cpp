@@ -1,0 +1,135 @@
+// String and integer arrays of the line store. References are addresses of heap blocks,
+// whose data begins after the 4-byte header. A table holds its bound (16 bits) and then the
+// elements: block references for strings, 16-bit values for integers, so element k is one
+// lookup at 2 + 4k or 2 + 2k. A string block holds the length, high byte first, and the bytes.
+#include "store/line_store.hpp"
+
+#include <algorithm>
+
+#include "core/error_codes.hpp"
+#include "core/editor.hpp"
+#include "core/run_error.hpp"
+#include "machine/machine.hpp"
+#include "store/heap.hpp"
+
+namespace store {
+
+namespace {
+
+using machine::LinearAddress;
+
+enum class Kind { strings, integers };
+
+constexpr std::uint32_t element_bytes(Kind kind) { return kind == Kind::strings ? 4 : 2; }
+
+LinearAddress reference_slot(const LineStore& s, Kind kind, int array) {
+  const std::uint32_t table =
+      kind == Kind::strings ? heap::string_refs_offset : heap::integer_refs_offset;
+  return s.base + table + 4 * static_cast<std::uint32_t>(array);
+}
+
+void check_array_number(int array) {
+  if (static_cast<std::uint16_t>(array) >= array_count)
+    core::raise_error(core::error_code::array_missing);
+}
+
+// Address of element `index` of a dimensioned array; "AM" / "AB" otherwise.
+LinearAddress element_address(const LineStore& s, Kind kind, int array, int index) {
+  check_array_number(array);
+  if (s.size_bytes == 0) core::raise_error(core::error_code::array_missing);
+  const machine::Memory& memory = s.machine->memory;
+  const LinearAddress block = memory.read32(reference_slot(s, kind, array));
+  if (block == 0) core::raise_error(core::error_code::array_missing);
+  const LinearAddress table = block + heap::block_header_bytes;
+  const std::uint16_t i = static_cast<std::uint16_t>(index);
+  if (i > memory.read16(table)) core::raise_error(core::error_code::bound_exceeded);
+  return table + 2 + element_bytes(kind) * i;
+}
+
+void release_table(LineStore& s, Kind kind, LinearAddress block) {
+  machine::Memory& memory = s.machine->memory;
+  const LinearAddress table = block + heap::block_header_bytes;
+  if (kind == Kind::strings) {
+    const std::uint32_t bound = memory.read16(table);
+    for (std::uint32_t k = 0; k <= bound; ++k) {
+      const LinearAddress element = memory.read32(table + 2 + 4 * k);
+      if (element != 0) heap::release(s, element);
+    }
+  }
+  heap::release(s, block);
+}
+
+void dimension(LineStore& s, Kind kind, int array, std::uint16_t bound) {
+  check_array_number(array);
+  if (s.size_bytes == 0) core::raise_error(core::error_code::out_of_memory);
+  machine::Memory& memory = s.machine->memory;
+  const LinearAddress slot = reference_slot(s, kind, array);
+  if (const LinearAddress old = memory.read32(slot); old != 0) release_table(s, kind, old);
+  memory.write32(slot, 0);
+  const std::uint32_t data = element_bytes(kind) * (std::uint32_t{bound} + 1);
+  const LinearAddress block = heap::allocate(s, data + 2);
+  if (block == 0) core::raise_error(core::error_code::out_of_memory);
+  const LinearAddress table = block + heap::block_header_bytes;
+  memory.write16(table, bound);
+  std::fill_n(memory.bytes.begin() + table + 2, data, std::uint8_t{0});
+  memory.write32(slot, block);
+}
+
+}  // namespace
+
+void store_dim_strings(LineStore& s, int array, std::uint16_t bound) {
+  dimension(s, Kind::strings, array, bound);
+}
+
+void store_dim_integers(LineStore& s, int array, std::uint16_t bound) {
+  dimension(s, Kind::integers, array, bound);
+}
+
+std::string store_get_string(const LineStore& s, int array, int index) {
+  const LinearAddress at = element_address(s, Kind::strings, array, index);
+  const machine::Memory& mem = s.machine->memory;
+  const LinearAddress block = mem.read32(at);
+  if (block == 0) return {};
+  const LinearAddress data = block + heap::block_header_bytes;
+  const std::size_t length = (std::size_t{mem.read8(data)} << 8) | mem.read8(data + 1);
+  const auto first = mem.bytes.begin() + data + 2;
+  return std::string(first, first + static_cast<std::ptrdiff_t>(length));
+}
+
+void store_put_string(LineStore& s, int array, int index, const std::string& text) {
+  const LinearAddress at = element_address(s, Kind::strings, array, index);
+  if (text.size() > static_cast<std::size_t>(core::max_text_length))
+    core::raise_error(core::error_code::text_too_long);
+  machine::Memory& memory = s.machine->memory;
+  const LinearAddress old = memory.read32(at);
+  const std::uint32_t wanted = static_cast<std::uint32_t>(text.size()) + 2;
+  // Decided before the old block goes, so that a store that cannot succeed keeps the old text.
+  if (old != 0 && !text.empty() && !heap::fits_after_release(s, old, wanted))
+    core::raise_error(core::error_code::out_of_memory);
+  if (old != 0) heap::release(s, old);
+  memory.write32(at, 0);
+  if (text.empty()) return;
+  const LinearAddress block = heap::allocate(s, wanted);
+  if (block == 0) core::raise_error(core::error_code::out_of_memory);
+  const LinearAddress data = block + heap::block_header_bytes;
+  memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
+  memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
+  std::copy(text.begin(), text.end(), memory.bytes.begin() + data + 2);
+  memory.write32(at, block);
+}
+
+std::int16_t store_get_integer(const LineStore& s, int array, int index) {
+  const LinearAddress at = element_address(s, Kind::integers, array, index);
+  return static_cast<std::int16_t>(s.machine->memory.read16(at));
+}
+
+void store_put_integer(LineStore& s, int array, int index, std::int16_t value) {
+  const LinearAddress at = element_address(s, Kind::integers, array, index);
+  s.machine->memory.write16(at, static_cast<std::uint16_t>(value));
+}
+
+std::uint16_t store_largest_free(const LineStore& s) {
+  return static_cast<std::uint16_t>(heap::largest_free_bytes(s) / 16);
+}
+
+}  // namespace store

@@ -1,0 +1,134 @@
+#include "app/common/options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+app::Environment pc_environment() {
+  app::Environment env;
+  env.program_name = "merivex-pc";
+  env.version_text = "VERSION 1.11";
+  env.working_directory = "/home/u/work";
+  env.home = "/home/u";
+  return env;
+}
+
+app::ParseResult parse(std::vector<std::string> args, app::Environment env = pc_environment()) {
+  return app::parse_options(args, env);
+}
+
+TEST(Options, ReadsEveryOption) {
+  const app::ParseResult r = parse({"--drive", "a=floppy", "--drive=D=/x/", "--settings", "s.fnc",
+                                    "--printer=out.prn", "--memory", "512", "--mono", "src/main.c"});
+  ASSERT_EQ(r.exit_status, -1) << r.message;
+  const app::Options& o = r.options;
+  ASSERT_EQ(o.drives.size(), 2u);
+  EXPECT_EQ(o.drives[0].letter, 'A');
+  EXPECT_EQ(o.drives[0].host_root, "/home/u/work/floppy");
+  EXPECT_EQ(o.drives[1].host_root, "/x");
+  EXPECT_EQ(o.settings_file, "/home/u/work/s.fnc");
+  EXPECT_EQ(o.printer_file, "/home/u/work/out.prn");
+  EXPECT_EQ(o.memory_kb, 512u);
+  EXPECT_TRUE(o.mono);
+  EXPECT_EQ(o.name, "src/main.c");
+}
+
+TEST(Options, SettingsFileDefaultsToTheConfigDirectory) {
+  app::Environment env = pc_environment();
+  EXPECT_EQ(parse({}, env).options.settings_file, "/home/u/.config/merivex/merivex.fnc");
+  env.config_home = "/cfg";
+  EXPECT_EQ(parse({}, env).options.settings_file, "/cfg/merivex/merivex.fnc");
+  env.config_home.clear();
+  env.home.clear();
+  EXPECT_EQ(parse({}, env).exit_status, 1);
+  EXPECT_EQ(parse({"--settings", "x"}, env).exit_status, -1);
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* message_part;
+};
+
+TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
+  const BadCase cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--drive"}, "--drive needs L=DIR"},
+      {{"--drive", "1=/tmp"}, "--drive needs L=DIR"},
+      {{"--drive", "D:/x"}, "--drive needs L=DIR"},
+      {{"--memory", "64"}, "--memory needs KB"},
+      {{"--memory", "640k"}, "--memory needs KB"},
+      {{"--memory", "99999999999"}, "--memory needs KB"},
+      {{"--printer-queue", "-oops"}, "--printer-queue needs"},
+      {{"--printer-queue", "a b"}, "--printer-queue needs"},
+      {{"--printer", "f", "--printer-queue", "q"}, "exclude each other"},
+      {{"a.txt", "b.txt"}, "only one file NAME"},
+  };
+  for (const BadCase& c : cases) {
+    const app::ParseResult r = parse(c.args);
+    EXPECT_EQ(r.exit_status, 2) << c.message_part;
+    EXPECT_NE(r.message.find(c.message_part), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.rfind("merivex-pc: ", 0), 0u) << r.message;
+  }
+}
+
+TEST(Options, MonoIsForThePcBuildOnly) {
+  app::Environment env = pc_environment();
+  env.pc = false;
+  env.program_name = "merivex-49";
+  EXPECT_EQ(parse({"--mono"}, env).exit_status, 2);
+  EXPECT_EQ(parse({"--memory", "800"}, env).exit_status, -1);
+  EXPECT_EQ(parse({"--memory", "800"}).exit_status, 2);
+}
+
+TEST(Options, HelpAndVersionStopWithStatusZero) {
+  const app::ParseResult help = parse({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.message.find("--printer-queue NAME"), std::string::npos);
+  const app::ParseResult version = parse({"x", "--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.message, "merivex-pc VERSION 1.11");
+  EXPECT_EQ(parse({"--keys"}).options.action, app::Action::keys);
+}
+
+TEST(DriveTable, CIsTheHostRootUnlessMapped) {
+  app::Options o;
+  o.drives = {{'A', "/fd"}, {'A', "/fd2"}};
+  const auto drives = app::drive_table(o);
+  ASSERT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives[0].letter, 'C');
+  EXPECT_EQ(drives[0].host_root, "/");
+  EXPECT_EQ(drives[1].host_root, "/fd2");
+  o.drives = {{'C', "/srv"}};
+  EXPECT_EQ(app::drive_table(o).size(), 1u);
+}
+
+TEST(CommandTail, HostPathsBecomeDosPathsOnTheDeepestDrive) {
+  const std::vector<machine::DriveMapping> drives = {{'C', "/"}, {'D', "/home/u/proj"}};
+  const std::string cwd = "/home/u/work";
+  EXPECT_EQ(app::command_tail_for("notes.txt", drives, cwd), "notes.txt");
+  EXPECT_EQ(app::command_tail_for("src/main.c", drives, cwd), "C:\\home\\u\\work\\src\\main.c");
+  EXPECT_EQ(app::command_tail_for("../proj/a/b.c", drives, cwd), "D:\\a\\b.c");
+  EXPECT_EQ(app::command_tail_for("/etc/./x/../hosts", drives, cwd), "C:\\etc\\hosts");
+  const std::vector<machine::DriveMapping> only_d = {{'D', "/home/u/proj"}};
+  EXPECT_EQ(app::command_tail_for("/etc/hosts", only_d, cwd), "");
+}
+
+TEST(MachineConfig, ComesFromTheOptions) {
+  app::Options o;
+  o.drives = {{'D', "/tmp"}};
+  o.memory_kb = 512;
+  o.settings_file = "/cfg/m.fnc";
+  const machine::MachineConfig c =
+      app::machine_config(o, pc_environment(), machine::MachineKind::int49, "C:\\X.C");
+  EXPECT_EQ(c.kind, machine::MachineKind::int49);
+  EXPECT_EQ(c.drives.size(), 2u);
+  EXPECT_EQ(c.memory_kb, 512u);
+  EXPECT_EQ(c.current_host_directory, "/home/u/work");
+  EXPECT_EQ(c.settings_host_file, "/cfg/m.fnc");
+  EXPECT_EQ(c.command_tail, "C:\\X.C");
+  EXPECT_EQ(app::missing_drive_directory(c.drives), "");
+  EXPECT_EQ(app::missing_drive_directory({{'E', "/no/such/dir"}}), "drive E: /no/such/dir is not a directory");
+}
+
+}  // namespace
