@@ -55,6 +55,7 @@ struct FilesTest : ::testing::Test {
     write_host(c.path() / "verylongname.txt", "long\n");
     write_host(outside.path() / "secret", "no\n");
     fs::create_symlink(outside.path() / "secret", c.path() / "secret");
+    ::mkfifo((c.path() / "pipe").c_str(), 0666);
     m = dos_testing::dos_machine(c.path());
   }
 };
@@ -72,6 +73,7 @@ TEST_F(FilesTest, ErrorsAsDosCodes) {
       {"\\SRC", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\SRC\\", DosError::path_not_found, DosError::path_not_found, DosError::path_not_found},
       {"\\SECRET", DosError::access_denied, DosError::access_denied, DosError::access_denied},
+      {"\\PIPE", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"CON", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\SRC\\PRN.TXT", DosError::access_denied, DosError::access_denied,
        DosError::access_denied},
@@ -161,7 +163,8 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Locked.txt", "Long Script Name.sh", "README.md",
                                              "build.bak", "build.sh", "locked.bak", "longsc~1.bak",
-                                             "readme.bak", "secret", "src", "verylongname.txt"}));
+                                             "pipe", "readme.bak", "secret", "src",
+                                             "verylongname.txt"}));
 }
 
 TEST_F(FilesTest, SavingALinkLosesNeitherText) {
