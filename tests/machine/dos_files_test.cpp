@@ -77,7 +77,7 @@ TEST_F(FilesTest, ErrorsAsDosCodes) {
       {"CON", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\SRC\\PRN.TXT", DosError::access_denied, DosError::access_denied,
        DosError::access_denied},
-      {"BAD+NAME", DosError::file_not_found, DosError::path_not_found, DosError::file_not_found},
+      {"BAD|NAME", DosError::file_not_found, DosError::path_not_found, DosError::file_not_found},
   };
   for (const Case& c : cases) {
     auto opened = dos::open_file(*m, c.name, OpenMode::read);
@@ -144,6 +144,7 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
       {"build.sh", 0755, "BUILD.SH", "BUILD.BAK"},
       {"Locked.txt", 0444, "LOCKED.TXT", "LOCKED.BAK"},
       {"Long Script Name.sh", 0750, "LONGSC~1.SH", "LONGSC~1.BAK"},
+      {"My Notes.txt", 0600, "MY NOTES.TXT", "MY NOTES.BAK"},
   };
   for (const Case& c : cases) {
     fs::path file = this->c.path() / c.host_name;
@@ -161,10 +162,10 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(c.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Locked.txt", "Long Script Name.sh", "README.md",
-                                             "build.bak", "build.sh", "locked.bak", "longsc~1.bak",
-                                             "pipe", "readme.bak", "secret", "src",
-                                             "verylongname.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Locked.txt", "Long Script Name.sh", "My Notes.txt",
+                                             "README.md", "build.bak", "build.sh", "locked.bak",
+                                             "longsc~1.bak", "my notes.bak", "pipe", "readme.bak",
+                                             "secret", "src", "verylongname.txt"}));
 }
 
 TEST_F(FilesTest, SavingALinkLosesNeitherText) {
