@@ -131,6 +131,20 @@ TEST_F(FilesTest, LongNamesOpenByAliasAndByName) {
   EXPECT_EQ(load(*m, "\\ANOTHE~1.TXT"), "new\n");
 }
 
+TEST_F(FilesTest, RenameMovesFilesAndDirectoriesWithinADrive) {
+  TempDir d;
+  machine::MachineConfig config;
+  config.drives.push_back({'D', d.path().string()});
+  m = dos_testing::dos_machine(c.path(), {}, config);
+  EXPECT_EQ(dos::rename_file(*m, "\\SRC\\MAIN.C", "\\MAIN.C"), DosError::none);
+  EXPECT_EQ(read_host(c.path() / "main.c"), "int main;\n");
+  EXPECT_EQ(dos::rename_file(*m, "\\SRC", "\\SOURCE"), DosError::none);
+  EXPECT_EQ(dos::change_directory(*m, "\\SOURCE"), DosError::none);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "D:\\MAIN.C"), DosError::not_same_device);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NOWHERE\\MAIN.C"), DosError::path_not_found);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NUL"), DosError::access_denied);
+}
+
 TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
   struct Case {
     const char* host_name;
