@@ -1,5 +1,6 @@
-// Switching buffers, opening the alternate buffer the first time. The current buffer's line map is always in
-// `line_map`; the other open buffer's map waits in store array 4 (`saved_line_map`).
+// Switching buffers, opening the alternate buffer when it is not open. The current buffer's
+// line map is always in `line_map`; the other open buffer's map waits in store array 4
+// (`saved_line_map`).
 #include <algorithm>
 
 #include "core/run_error.hpp"
@@ -7,6 +8,7 @@
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
+#include "store/buffer_sizing.hpp"
 #include "store/edit_buffers.hpp"
 #include "store/line_store.hpp"
 
@@ -15,8 +17,6 @@ namespace store {
 namespace {
 
 constexpr int alternate_factor_percent = 8;
-constexpr int alternate_slot_array = 1;
-constexpr int alternate_free_slot_stack = 3;
 constexpr int saved_line_map = 4;
 
 void exchange_line_maps(core::Editor& e) {
@@ -30,11 +30,7 @@ void exchange_line_maps(core::Editor& e) {
 
 // The alternate buffer's arrays, once: its capacity comes from what is free now.
 void create_alternate_arrays(core::Editor& e) {
-  core::EditBuffer& alternate = e.buffers[1];
-  alternate.max_lines = capacity_lines(store_largest_free(e.store), alternate_factor_percent);
-  const auto bound = static_cast<std::uint16_t>(alternate.max_lines);
-  store_dim_strings(e.store, alternate_slot_array, bound);
-  store_dim_integers(e.store, alternate_free_slot_stack, bound);
+  dimension_buffer(e, 1, alternate_factor_percent);
   store_dim_integers(e.store, saved_line_map, static_cast<std::uint16_t>(e.buffers[0].max_lines));
   e.alternate_arrays_exist = true;
 }
