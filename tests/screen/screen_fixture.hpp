@@ -3,6 +3,7 @@
 // screen, which reach the console alone.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -21,6 +22,11 @@ class CursorConsole : public testing_support::FakeConsole {
     if (function == 0x07 || function == 0x13) ++clears;
     return 0;
   }
+  void put_text(const std::uint8_t* text, std::uint16_t count, std::uint16_t cell_index,
+                std::uint8_t attribute) override {
+    cells_end = std::max(cells_end, cell_index + count);
+    if (cell_index + count <= 2000) FakeConsole::put_text(text, count, cell_index, attribute);
+  }
   // Key words for a script: characters as typed, and the few keys a field edits with.
   void type(const std::string& keys) {
     for (const char c : keys) push_key(static_cast<std::uint8_t>(c));
@@ -28,6 +34,7 @@ class CursorConsole : public testing_support::FakeConsole {
 
   std::pair<int, int> position{-1, -1};  // row, column
   int clears = 0;
+  int cells_end = 0;  // one past the last cell any write reached
 };
 
 inline constexpr std::uint16_t right_key = 0x4D00, left_key = 0x4B00, insert_key = 0x5200,

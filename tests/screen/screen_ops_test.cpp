@@ -28,6 +28,7 @@ TEST(PutAt, RunsOnIntoTheNextRowButNotPastTheScreen) {
   EXPECT_EQ(s.attr(1, 1), 0x24);
   screen::put_at(s.editor, 24, 78, 0x24, "XYZ");  // the cell after (24, 79) is no screen cell
   EXPECT_EQ(s.console.row_text(24, 78, 2), "XY");
+  EXPECT_EQ(s.console.cells_end, 2000);
   screen::put_at(s.editor, 5, 5, 0x24, "");
   EXPECT_EQ(s.attr(5, 5), 0);
   EXPECT_EQ(s.console.position, (std::pair<int, int>{-1, -1}));
