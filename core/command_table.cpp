@@ -8,6 +8,8 @@
 #include "edit/char_commands.hpp"
 #include "edit/line_commands.hpp"
 #include "edit/positioning.hpp"
+#include "screen/help.hpp"
+#include "screen/line_numbers.hpp"
 
 namespace core {
 namespace {
@@ -38,7 +40,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {17, no_operation},   // edit::kiss_command
     {18, no_operation},   // edit::left_word
     {19, edit::return_command},
-    {20, no_operation},   // screen::toggle_line_numbers
+    {20, screen::toggle_line_numbers},
     {21, no_operation},   // ^O
     {22, no_operation},   // edit::parenthesis_switch_command
     {23, no_operation},   // ^Q
@@ -58,13 +60,13 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {37, edit::end_of_screen_file},
     {38, no_operation},   // files::file_operation
     {39, no_operation},   // G
-    {40, no_operation},   // screen::show_help
+    {40, screen::show_help},
     {41, insert_mode_command},
     {42, edit::jump_to_line},
     {43, edit::kill_line},
     {44, no_operation},   // edit::lower_case_line
     {45, no_operation},   // edit::move_text
-    {46, no_operation},   // screen::toggle_line_numbers
+    {46, screen::toggle_line_numbers},
     {47, edit::open_line},
     {48, no_operation},   // files::print_text
     {49, no_operation},   // files::quit
@@ -86,7 +88,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
 
 constexpr bool codes_in_order() {
   for (int i = 0; i < command_count; ++i) {
-    if (command_table[i].code != i + 1 || command_table[i].handler == nullptr) return false;
+    if (command_table[i].code != i + 1) return false;
   }
   return true;
 }

@@ -70,12 +70,12 @@ class LineCollector {
 };
 
 // Size in units of 1024 bytes, rounded up; 0 = nothing to read. Leaves the file at its start.
-std::uint32_t size_in_kib(Editor& e) {
+std::uint64_t size_in_kib(Editor& e) {
   const dos::SeekResult end = dos::seek_file(e.machine, e.open_file_handle, 0, machine::SeekOrigin::end);
   if (end.error != DosError::none) raise_dos_error(end.error);
   const dos::SeekResult start = dos::seek_file(e.machine, e.open_file_handle, 0, machine::SeekOrigin::start);
   if (start.error != DosError::none) raise_dos_error(start.error);
-  return (end.position + 1023) / 1024;
+  return (std::uint64_t{end.position} + 1023) / 1024;
 }
 
 void read_lines(Editor& e) {

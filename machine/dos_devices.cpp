@@ -1,10 +1,9 @@
-// Character devices and the clock: console output (02h), printer output (05h), key test
-// (0Bh), and time of day (2Ch).
+// Character devices and the clock: console output (02h), printer output (05h) and time of
+// day (2Ch).
 #include <chrono>
 #include <ctime>
 
 #include "machine/dos.hpp"
-#include "machine/keyboard.hpp"
 #include "machine/machine.hpp"
 
 namespace machine::dos {
@@ -48,8 +47,6 @@ void printer_output(Machine& m, std::uint8_t ch) {
     after_form_feed = false;
   }
 }
-
-bool key_available(Machine& m) { return key_waiting(m); }
 
 // The DOS clock counts timer ticks, so hundredths move in steps of about 5.5.
 DosTime time_of_day(Machine& m) {

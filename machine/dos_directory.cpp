@@ -69,7 +69,12 @@ std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& 
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(dir, ec)) names.push_back(item.path().filename());
-  std::sort(names.begin(), names.end());
+  // Listed in order of the names in any case, ties in byte order: stable, and the order a
+  // reader expects; of names that differ only in case, the first here keeps the 8.3 name.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    std::string ua = dos_names::upper(a), ub = dos_names::upper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
   std::vector<std::string> dos = dos_names::assign_dos_names(names);
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::vector<HostEntry> entries;

@@ -29,13 +29,14 @@ struct HostEntry {
   bool reachable = true;      // false: a link that is broken or leads outside the drive
 };
 
-// The entries of `dir` in a stable order (by host name), without "." and "..". Links are
+// The entries of `dir` in a stable order (by host name in any case, then byte order),
+// without "." and "..". Links are
 // followed only when their target lies inside `drive_root` (canonical).
 std::vector<HostEntry> list_host_directory(const std::filesystem::path& dir,
                                            const std::filesystem::path& drive_root);
 
 // The entry a DOS component (upper case) names: its DOS name first, else a host name equal
-// to it in any case. Null when there is none.
+// to it in any case (the first in listing order when several are). Null when there is none.
 const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
                                  std::string_view component);
 

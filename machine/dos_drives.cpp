@@ -24,7 +24,7 @@ std::uint8_t select_disk(Machine& m, std::uint8_t drive) {
 std::uint8_t current_disk(const Machine& m) { return m.dos.current_drive; }
 
 DosError change_directory(Machine& m, std::string_view path) {
-  if (path.empty()) return DosError::path_not_found;
+  if (until_nul(path).empty()) return DosError::path_not_found;
   DirLocation at;
   if (DosError e = locate_directory(m, path, at); e != DosError::none) return e;
   m.dos.drives[at.drive].current = std::move(at.dos_dir);

@@ -216,7 +216,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
-  if (file->nul_device || ::fsync(file->fd.get()) == 0) return DosError::none;
+  if (file->nul_device) return DosError::none;
+  if (::fsync(file->fd.get()) == 0) {
+    file->written = false;  // nothing left for close to sync
+    return DosError::none;
+  }
   return is_no_space(errno) ? DosError::disk_full : dos_error_of_errno(errno);
 }
 

@@ -12,12 +12,15 @@ namespace {
 struct SplitPath {
   std::uint8_t drive = 0;
   bool absolute = false;
+  bool trailing_separator = false;  // "\SRC\": names a directory, never a file
   std::vector<std::string> parts;  // upper case; empty parts kept (they are errors)
 };
 
-// Splits off the drive prefix and cuts the rest at "\" (or "/", which DOS accepts too).
+// Splits off the drive prefix and cuts the rest at "\" (or "/", which DOS accepts too); the
+// path ends at its first NUL, as DOS reads it.
 // A trailing separator adds no empty part, so "\SRC\" is "\SRC".
 std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) {
+  path = until_nul(path);
   SplitPath split;
   split.drive = dos.current_drive;
   if (path.size() >= 2 && path[1] == ':') {
@@ -30,10 +33,14 @@ std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) 
   auto is_separator = [](char c) { return c == '\\' || c == '/'; };
   split.absolute = !path.empty() && is_separator(path.front());
   if (split.absolute) path.remove_prefix(1);
+  split.trailing_separator = !path.empty() && is_separator(path.back());
   while (!path.empty()) {
     std::size_t end = 0;
     while (end < path.size() && !is_separator(path[end])) ++end;
-    split.parts.push_back(dos_names::upper(path.substr(0, end)));
+    // DOS pads names with blanks, so blanks at the end of a component mean nothing.
+    std::string_view part = path.substr(0, end);
+    part = part.substr(0, part.find_last_not_of(' ') + 1);
+    split.parts.push_back(dos_names::upper(part));
     path.remove_prefix(end < path.size() ? end + 1 : end);
   }
   return split;
@@ -94,7 +101,8 @@ DosError locate_directory(const Machine& m, std::string_view path, DirLocation& 
 
 DosError locate_file(const Machine& m, std::string_view path, FileLocation& out) {
   std::optional<SplitPath> split = split_path(m.dos, path);
-  if (!split || split->parts.empty()) return DosError::path_not_found;
+  if (!split || split->parts.empty() || split->trailing_separator)
+    return DosError::path_not_found;
   out = FileLocation{};
   DosError error = walk_directories(m.dos, *split, split->parts.size() - 1, out.dir);
   if (error != DosError::none) return error;

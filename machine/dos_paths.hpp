@@ -44,6 +44,11 @@ DosError locate_file(const Machine& m, std::string_view path, FileLocation& out)
 std::optional<std::vector<std::string>> dos_names_of_host_directory(
     const std::filesystem::path& dir, const std::filesystem::path& drive_root);
 
+// A path or pattern as DOS reads it: up to its first NUL.
+inline std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// Paths are not held to the DOS limit of 64 bytes: host trees are deeper than DOS allowed.
+
 // "\MERIVEX.FNC" in the root of the start-up drive.
 inline constexpr std::string_view settings_file_name = "MERIVEX.FNC";
 

@@ -4,7 +4,8 @@
 // file renamed to the backup, new file created) keeps README.md as README.md and a script
 // executable; a save of a link leaves the link, now the backup's name, pointing at the
 // unchanged target and writes the new text to a regular file of the link's name, so neither
-// text is lost.
+// text is lost. Delete, like rename, is decided by the directory's permissions, as on the
+// host, not by the file's read-only bit.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>

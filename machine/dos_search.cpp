@@ -2,6 +2,8 @@
 // kept under a search number; the record's first 21 bytes hold that number and the position
 // reached, so several searches can run side by side, each in its own record:
 //   0 drive + 1, 1..11 packed pattern, 12 attribute mask, 13..14 next entry, 15..18 search.
+// No match in an existing directory is no_more_files (18), as DOS answers it; a missing
+// directory path_not_found (3); a pattern without a name part file_not_found (2).
 #include <ctime>
 #include <sys/stat.h>
 
@@ -16,7 +18,8 @@ namespace {
 
 constexpr std::size_t search_limit = 64;  // searches kept; DOS never says when one ends
 constexpr std::uint16_t volume_label_only = 0x08;
-constexpr std::uint8_t selecting_bits = attribute::hidden | attribute::system | attribute::directory;
+constexpr std::uint8_t selecting_bits =
+    attribute::hidden | attribute::system | attribute::directory;
 
 SearchEntry entry_of_directory(const std::string& name, const fs::path& dir) {
   struct stat st {};
@@ -109,7 +112,8 @@ std::uint32_t search_id(const SearchRecord& r) {
 // The pattern's directory part ("" or "D:" for the current directory) and its last part.
 std::pair<std::string_view, std::string_view> split_pattern(std::string_view pattern) {
   std::size_t cut = pattern.find_last_of("\\/");
-  if (cut == std::string_view::npos) cut = pattern.size() >= 2 && pattern[1] == ':' ? 1 : std::string_view::npos;
+  bool drive_only = pattern.size() >= 2 && pattern[1] == ':';
+  if (cut == std::string_view::npos && drive_only) cut = 1;
   if (cut == std::string_view::npos) return {"", pattern};
   return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
 }
@@ -118,7 +122,7 @@ std::pair<std::string_view, std::string_view> split_pattern(std::string_view pat
 
 DosError find_first(Machine& m, std::string_view pattern, std::uint16_t attribute_mask,
                     SearchRecord& record) {
-  auto [dir_part, last_part] = split_pattern(pattern);
+  auto [dir_part, last_part] = split_pattern(until_nul(pattern));
   std::string last = dos_names::upper(last_part);
   DirLocation dir;
   if (DosError e = locate_directory(m, dir_part, dir); e != DosError::none) return e;

@@ -53,7 +53,8 @@ void lay_out_vectors(Memory& mem) {
 // most up to the machine's video memory.
 std::uint16_t memory_top(const MachineConfig& config) {
   std::uint32_t video = config.kind == MachineKind::int49 ? 0xDE00 : config.mono ? 0xB000 : 0xB800;
-  return static_cast<std::uint16_t>(std::clamp<std::uint32_t>(config.memory_kb * 64, 0x1000, video));
+  std::uint32_t wanted = config.memory_kb * 64;
+  return static_cast<std::uint16_t>(std::clamp<std::uint32_t>(wanted, 0x1000, video));
 }
 
 void write_environment(Memory& mem, char drive_letter) {

@@ -196,4 +196,28 @@ std::string command_tail_for(const std::string& name, const std::vector<machine:
   return tail;
 }
 
+machine::MachineConfig machine_config(const Options& options, const Environment& env,
+                                      machine::MachineKind kind, const std::string& command_tail) {
+  machine::MachineConfig config;
+  config.kind = kind;
+  config.mono = options.mono;
+  config.memory_kb = options.memory_kb;
+  config.drives = drive_table(options);
+  config.current_drive = 'C';
+  config.current_host_directory = env.working_directory;
+  config.settings_host_file = options.settings_file;
+  config.command_tail = command_tail;
+  return config;
+}
+
+std::string missing_drive_directory(const std::vector<machine::DriveMapping>& drives) {
+  for (const machine::DriveMapping& d : drives) {
+    std::error_code error;
+    if (!fs::is_directory(d.host_root, error)) {
+      return std::string("drive ") + d.letter + ": " + d.host_root + " is not a directory";
+    }
+  }
+  return {};
+}
+
 }  // namespace app

@@ -52,4 +52,12 @@ std::vector<machine::DriveMapping> drive_table(const Options& options);
 std::string command_tail_for(const std::string& name, const std::vector<machine::DriveMapping>& drives,
                              const std::string& working_directory);
 
+// The machine the options describe; `command_tail` as made by command_tail_for.
+machine::MachineConfig machine_config(const Options& options, const Environment& env,
+                                      machine::MachineKind kind, const std::string& command_tail);
+
+// A one-line reason why the machine cannot be built (a drive mapped to a missing directory),
+// or "" when it can.
+std::string missing_drive_directory(const std::vector<machine::DriveMapping>& drives);
+
 }  // namespace app

@@ -114,4 +114,21 @@ TEST(CommandTail, HostPathsBecomeDosPathsOnTheDeepestDrive) {
   EXPECT_EQ(app::command_tail_for("/etc/hosts", only_d, cwd), "");
 }
 
+TEST(MachineConfig, ComesFromTheOptions) {
+  app::Options o;
+  o.drives = {{'D', "/tmp"}};
+  o.memory_kb = 512;
+  o.settings_file = "/cfg/m.fnc";
+  const machine::MachineConfig c =
+      app::machine_config(o, pc_environment(), machine::MachineKind::int49, "C:\\X.C");
+  EXPECT_EQ(c.kind, machine::MachineKind::int49);
+  EXPECT_EQ(c.drives.size(), 2u);
+  EXPECT_EQ(c.memory_kb, 512u);
+  EXPECT_EQ(c.current_host_directory, "/home/u/work");
+  EXPECT_EQ(c.settings_host_file, "/cfg/m.fnc");
+  EXPECT_EQ(c.command_tail, "C:\\X.C");
+  EXPECT_EQ(app::missing_drive_directory(c.drives), "");
+  EXPECT_EQ(app::missing_drive_directory({{'E', "/no/such/dir"}}), "drive E: /no/such/dir is not a directory");
+}
+
 }  // namespace

@@ -14,7 +14,8 @@ struct MemoryTest : ::testing::Test {
 
   // Shrinks the program's block as the editor does at start; returns the largest block then.
   std::uint16_t shrink_program() {
-    auto shrunk = dos::resize_memory(*m, dos::program_segment(*m), dos::program_needed_paragraphs(*m));
+    auto shrunk =
+        dos::resize_memory(*m, dos::program_segment(*m), dos::program_needed_paragraphs(*m));
     EXPECT_EQ(shrunk.error, DosError::none);
     auto probe = dos::allocate_memory(*m, 0xFFFF);
     EXPECT_EQ(probe.error, DosError::insufficient_memory);
