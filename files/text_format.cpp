@@ -1,0 +1,113 @@
+#include "files/text_format.hpp"
+
+#include "core/editor.hpp"
+
+namespace files {
+
+int LineReader::next_byte() {
+  if (pushed_count_ > 0) {
+    ++consumed_;
+    return pushed_[--pushed_count_];
+  }
+  if (buffer_position_ == buffer_length_) {
+    buffer_length_ = source_(buffer_);
+    buffer_position_ = 0;
+    if (buffer_length_ == 0) return -1;
+  }
+  ++consumed_;
+  return buffer_[buffer_position_++];
+}
+
+void LineReader::unread(int byte) {
+  if (byte < 0) return;  // the physical end is found again by the next read
+  pushed_[pushed_count_++] = byte;
+  --consumed_;
+}
+
+void LineReader::finish(int byte) {
+  ended_ = true;
+  mark_seen_ = byte == end_of_text_mark;
+  text_end_offset_ = mark_seen_ ? consumed_ - 1 : consumed_;
+}
+
+bool LineReader::next_line(std::string& line) {
+  line.clear();
+  if (ended_) return false;
+  for (;;) {
+    const int byte = next_byte();
+    if (byte < 0 || byte == end_of_text_mark) {
+      finish(byte);
+      return !line.empty();
+    }
+    last_byte_ = byte;
+    if (byte == '\n') return true;
+    if (byte == '\r') {
+      const int following = next_byte();
+      if (following == '\n') {
+        last_byte_ = following;
+        return true;
+      }
+      unread(following);
+    }
+    if (line.size() == static_cast<std::size_t>(core::max_text_length)) {
+      // The line goes on in a piece of its own; this byte starts it.
+      unread(byte);
+      long_line_seen_ = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(byte));
+  }
+}
+
+void LineReader::skip_to_end() {
+  std::string line;
+  while (next_line(line)) {
+  }
+}
+
+bool LineReader::text_after_end() {
+  skip_to_end();
+  if (!mark_seen_) return false;
+  for (int byte = next_byte(); byte >= 0; byte = next_byte()) {
+    if (byte != end_of_text_mark) return true;
+  }
+  return false;
+}
+
+int filling_bytes(std::uint32_t offset) {
+  return static_cast<int>((record_bytes - offset % record_bytes) % record_bytes);
+}
+
+bool RecordWriter::flush() {
+  if (buffered_ == 0 || full_) return !full_;
+  full_ = !sink_(std::span<const std::uint8_t>(buffer_.data(), buffered_));
+  buffered_ = 0;
+  return !full_;
+}
+
+bool RecordWriter::put(std::uint8_t byte) {
+  if (full_) return false;
+  buffer_[buffered_++] = byte;
+  ++offset_;
+  return buffered_ < buffer_.size() || flush();
+}
+
+bool RecordWriter::write_bytes(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (!put(static_cast<std::uint8_t>(c))) return false;
+  }
+  return !full_;
+}
+
+bool RecordWriter::write_line(const std::string& text) {
+  return write_bytes(text) && write_bytes("\r\n");
+}
+
+bool RecordWriter::finish() {
+  for (int n = filling_bytes(offset_); n > 0; --n) {
+    if (!put(end_of_text_mark)) return false;
+  }
+  return flush();
+}
+
+}  // namespace files

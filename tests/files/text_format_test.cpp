@@ -1,0 +1,144 @@
+#include "files/text_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using files::LineReader;
+using files::RecordWriter;
+
+// A source that hands out at most `chunk` bytes per read, to cross buffer boundaries.
+LineReader::Source string_source(const std::string& bytes, std::size_t chunk) {
+  auto position = std::make_shared<std::size_t>(0);
+  return [bytes, chunk, position](std::span<std::uint8_t> buffer) {
+    const std::size_t n = std::min({chunk, buffer.size(), bytes.size() - *position});
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(*position), n, buffer.begin());
+    *position += n;
+    return n;
+  };
+}
+
+std::vector<std::string> read_all(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next_line(line)) lines.push_back(line);
+  return lines;
+}
+
+// Writes through a sink that takes at most `room` bytes in all.
+struct Disk {
+  std::string bytes;
+  std::size_t room = std::string::npos;
+  RecordWriter::Sink sink() {
+    return [this](std::span<const std::uint8_t> data) {
+      const std::size_t n = std::min(data.size(), room - bytes.size());
+      bytes.append(reinterpret_cast<const char*>(data.data()), n);
+      return n == data.size();
+    };
+  }
+};
+
+std::string write_all(const std::vector<std::string>& lines) {
+  Disk disk;
+  RecordWriter writer(disk.sink());
+  for (const auto& line : lines) EXPECT_TRUE(writer.write_line(line));
+  EXPECT_TRUE(writer.finish());
+  return disk.bytes;
+}
+
+std::string filled(std::string text) {
+  text.append(static_cast<std::size_t>(files::filling_bytes(text.size())), '\x1A');
+  return text;
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string in;
+  std::vector<std::string> lines;
+  std::string out;  // before the 1Ah filling
+  bool long_line;
+};
+
+const std::string x32767(32767, 'x');
+
+const std::vector<RoundTrip> round_trips = {
+    {"crlf_lf_and_cr_cr_lf", "A\r\nB\nC\r\r\n", {"A", "B", "C\r"}, "A\r\nB\r\nC\r\r\n", false},
+    {"lone_cr_kept", "a\rb\n", {"a\rb"}, "a\rb\r\n", false},
+    {"end_mark_inside", "A\nB\x1A" "C\n", {"A", "B"}, "A\r\nB\r\n", false},
+    {"missing_last_lf", "A\nB", {"A", "B"}, "A\r\nB\r\n", false},
+    {"cr_at_physical_end", "A\r", {"A\r"}, "A\r\r\n", false},
+    {"empty_file", "", {}, "", false},
+    {"empty_lines", "\n\r\n", {"", ""}, "\r\n\r\n", false},
+    {"nul_bytes", std::string("\0x\0\n", 4), {std::string("\0x\0", 3)},
+     std::string("\0x\0\r\n", 5), false},
+    {"utf8_unchanged", "h\xC3\xA9\xE2\x82\xAC\n", {"h\xC3\xA9\xE2\x82\xAC"},
+     "h\xC3\xA9\xE2\x82\xAC\r\n", false},
+    {"crlf_across_buffer_end", std::string(2046, 'a') + "\r\nb\n",
+     {std::string(2046, 'a'), "b"}, std::string(2046, 'a') + "\r\nb\r\n", false},
+    {"longest_line_whole", x32767 + "\r\n", {x32767}, x32767 + "\r\n", false},
+    {"long_line_in_pieces", x32767 + "yz\n", {x32767, "yz"}, x32767 + "\r\nyz\r\n", true},
+    {"piece_starts_with_cr", x32767 + "\ry\n", {x32767, "\ry"}, x32767 + "\r\n\ry\r\n", true},
+};
+
+TEST(TextFormat, RoundTripsThroughLinesAtEveryChunkSize) {
+  for (const RoundTrip& c : round_trips) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{2048}}) {
+      SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(chunk));
+      LineReader reader(string_source(c.in, chunk));
+      EXPECT_EQ(read_all(reader), c.lines);
+      EXPECT_EQ(reader.long_line_seen(), c.long_line);
+      EXPECT_EQ(write_all(c.lines), filled(c.out));
+    }
+  }
+}
+
+TEST(TextFormat, WrittenFilesFillTheirLastRecord) {
+  EXPECT_EQ(write_all({"A", "B", "C"}), "A\r\nB\r\nC\r\n" + std::string(119, '\x1A'));
+  EXPECT_EQ(write_all({std::string(126, 'q')}), std::string(126, 'q') + "\r\n");
+  EXPECT_EQ(write_all({}), "");
+  Disk disk;
+  RecordWriter appended(disk.sink(), 3);  // writing after 3 bytes already in the file
+  EXPECT_TRUE(appended.write_line("L") && appended.finish());
+  EXPECT_EQ(disk.bytes, "L\r\n" + std::string(122, '\x1A'));
+}
+
+TEST(TextFormat, AFullDiskIsReportedAndStaysReported) {
+  Disk disk;
+  disk.room = 3000;
+  RecordWriter writer(disk.sink());
+  bool ok = true;
+  for (int i = 0; i < 200 && ok; ++i) ok = writer.write_line(std::string(30, 'a'));
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(writer.write_line("more"));
+  EXPECT_FALSE(writer.finish());
+  EXPECT_EQ(disk.bytes.size(), 3000u);
+}
+
+TEST(TextFormat, TellsFillingFromTextAfterTheEndMark) {
+  struct Case {
+    std::string in;
+    bool after_end;
+    std::uint32_t text_end;
+    bool at_line_start;
+  };
+  const Case cases[] = {
+      {filled("A\r\n"), false, 3, true},
+      {"A\n\x1A\x1A" "B", true, 2, true},
+      {"A\n\x1A\n", true, 2, true},
+      {"AB", false, 2, false},
+      {"\x1A\x1A", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    LineReader reader(string_source(c.in, 5));
+    EXPECT_EQ(reader.text_after_end(), c.after_end);
+    EXPECT_EQ(reader.text_end_offset(), c.text_end);
+    EXPECT_EQ(reader.ends_at_line_start(), c.at_line_start);
+  }
+}
+
+}  // namespace
