@@ -11,7 +11,6 @@
 #include "screen/screen.hpp"
 
 namespace core {
-
 namespace {
 
 constexpr char escape = 27;
