@@ -11,6 +11,7 @@
 #include "screen/screen.hpp"
 
 namespace core {
+
 namespace {
 
 constexpr char escape = 27;
