@@ -4,6 +4,10 @@
 
 #include "core/key_input.hpp"
 #include "core/mode_commands.hpp"
+#include "core/motion.hpp"
+#include "edit/char_commands.hpp"
+#include "edit/line_commands.hpp"
+#include "edit/positioning.hpp"
 #include "files/file_menu.hpp"
 #include "files/print.hpp"
 #include "files/quit.hpp"
@@ -20,25 +24,25 @@ struct CommandSlot {
 
 // code, handler (the name in the comment is the handler the slot takes when it exists)
 constexpr std::array<CommandSlot, command_count> command_table{{
-    {1, no_operation},    // core::line_up
-    {2, no_operation},    // core::line_down
-    {3, no_operation},    // core::page_up
-    {4, no_operation},    // core::page_down
-    {5, no_operation},    // core::column_right
-    {6, no_operation},    // core::column_left
-    {7, no_operation},    // edit::append_next_line
+    {1, line_up},
+    {2, line_down},
+    {3, page_up},
+    {4, page_down},
+    {5, column_right},
+    {6, column_left},
+    {7, edit::append_next_line},
     {8, no_operation},    // edit::mark_block_begin
     {9, no_operation},    // edit::change_case_of_character
     {10, no_operation},   // edit::delete_word
     {11, no_operation},   // edit::mark_block_end
     {12, no_operation},   // ^F
-    {13, no_operation},   // edit::get_line
+    {13, edit::get_line},
     {14, no_operation},   // ^H (BS)
     {15, no_operation},   // edit::tab_command
-    {16, no_operation},   // core::line_ends
+    {16, line_ends},
     {17, no_operation},   // edit::kiss_command
     {18, no_operation},   // edit::left_word
-    {19, no_operation},   // edit::return_command
+    {19, edit::return_command},
     {20, screen::toggle_line_numbers},
     {21, no_operation},   // ^O
     {22, no_operation},   // edit::parenthesis_switch_command
@@ -46,27 +50,27 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {24, no_operation},   // edit::right_word
     {25, no_operation},   // search::search_next
     {26, no_operation},   // edit::set_tab_stop
-    {27, no_operation},   // edit::unkill
+    {27, edit::unkill},
     {28, no_operation},   // ^V
-    {29, no_operation},   // edit::show_memory_disk_path
+    {29, edit::show_memory_disk_path},
     {30, no_operation},   // search::execute_replacement
-    {31, no_operation},   // edit::yank_line
-    {32, no_operation},   // edit::zap_to_end_of_line
+    {31, edit::yank_line},
+    {32, edit::zap_to_end_of_line},
     {33, no_operation},   // A
-    {34, no_operation},   // edit::beginning_of_screen_file
+    {34, edit::beginning_of_screen_file},
     {35, change_mode_command},
-    {36, no_operation},   // edit::delete_character
-    {37, no_operation},   // edit::end_of_screen_file
+    {36, edit::delete_character},
+    {37, edit::end_of_screen_file},
     {38, files::file_operation},
     {39, no_operation},   // G
     {40, screen::show_help},
     {41, insert_mode_command},
-    {42, no_operation},   // edit::jump_to_line
-    {43, no_operation},   // edit::kill_line
+    {42, edit::jump_to_line},
+    {43, edit::kill_line},
     {44, no_operation},   // edit::lower_case_line
     {45, no_operation},   // edit::move_text
     {46, screen::toggle_line_numbers},
-    {47, no_operation},   // edit::open_line
+    {47, edit::open_line},
     {48, files::print_text},
     {49, files::quit},
     {50, no_operation},   // edit::remove_text
@@ -77,10 +81,10 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {55, no_operation},   // W
     {56, no_operation},   // X
     {57, no_operation},   // Y
-    {58, no_operation},   // edit::zap_to_end_of_line
-    {59, no_operation},   // edit::push_kill
+    {58, edit::zap_to_end_of_line},
+    {59, edit::push_kill},
     {60, insert_switch_command},
-    {61, no_operation},   // edit::break_line
+    {61, edit::break_line},
     {62, function_key_command},
     {63, erase_recording_command},
 }};

@@ -12,7 +12,9 @@ void page_down(Editor& e);        // 4
 void column_right(Editor& e);     // 5
 void column_left(Editor& e);      // 6
 void line_ends(Editor& e);        // 16: beginning or end of line
-void go_to_line_end(Editor& e);   // the end-of-line motion alone
+// The end-of-line motion alone: the cursor just past the last character, with the smallest
+// shift reached by advance_cursor steps. Draws nothing; the caller redraws.
+void go_to_line_end(Editor& e);
 
 // One step right: cursor_column + 1; when cursor_column + number_width reaches 78, shift the
 // window one step and put the cursor on 70 - number_width. Draws nothing.

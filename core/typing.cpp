@@ -1,0 +1,88 @@
+// Typing in CHANGE and INSERT mode.
+#include "core/typing.hpp"
+
+#include <string>
+
+#include "core/dispatch.hpp"
+#include "core/error_codes.hpp"
+#include "core/key_input.hpp"
+#include "core/motion.hpp"
+#include "core/run_error.hpp"
+#include "edit/char_commands.hpp"
+#include "edit/matching.hpp"
+#include "screen/screen.hpp"
+#include "store/edit_buffers.hpp"
+
+namespace core {
+namespace {
+
+constexpr char backspace_character = 8;
+
+bool is_backspace(const Editor& e) {
+  return e.key_text.size() == 1 && e.key_text[0] == backspace_character;
+}
+
+// The line with `c` at 1-based position p, overtyped or inserted; beyond the end the gap is
+// filled with blanks so that `c` stands at p.
+std::string typed_text(std::string text, int p, char c, bool insert) {
+  const int length = static_cast<int>(text.size());
+  if (p > length) {
+    text.append(static_cast<std::size_t>(p - length - 1), ' ');
+    text += c;
+  } else if (insert) {
+    text.insert(text.begin() + (p - 1), c);
+  } else {
+    text[static_cast<std::size_t>(p - 1)] = c;
+  }
+  return text;
+}
+
+void enter_character(Editor& e, char c) {
+  EditBuffer& b = e.buffer();
+  if (b.line_count == 0) {
+    store::insert_lines(e, 1, 1);
+    if (e.op_result != 0) return;
+  }
+  const bool insert = b.mode == insert_mode;
+  const std::string old_text = store::line_text(e, b.current_line);
+  if (insert && static_cast<int>(old_text.size()) > max_edit_length) {
+    sound_bell(e);
+    return;
+  }
+  const int p = text_position(e);
+  if (p > max_text_length) raise_error(error_code::text_too_long);  // the line grows to p
+  const std::string text = typed_text(old_text, p, c, insert);
+  store::set_line_text(e, b.current_line, text);
+  screen::draw_line(e, b.cursor_row, b.current_line, text);
+  if (e.parenthesis_switch == 1) edit::kiss(e, 1);
+  column_right(e);
+}
+
+// CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
+// it. Column 0 does nothing, also in a shifted window.
+void backspace(Editor& e) {
+  if (e.buffer().cursor_column <= 0) return;
+  column_left(e);
+  if (e.buffer().mode == insert_mode) {
+    edit::delete_character(e);
+    return;
+  }
+  enter_character(e, ' ');
+  column_left(e);
+}
+
+}  // namespace
+
+void handle_text_mode(Editor& e) {
+  if (is_backspace(e)) {
+    backspace(e);
+  } else if (e.key_code > 0) {
+    run_command(e, e.key_code);
+  } else if (!e.key_text.empty()) {
+    type_character(e);
+  }
+}
+
+void type_character(Editor& e) { enter_character(e, e.key_text[0]); }
+
+}  // namespace core

@@ -1,0 +1,116 @@
+// Screen and file positioning: B and E in two steps, J, ^W, and the row for a target line.
+#include "edit/positioning.hpp"
+
+#include <string>
+
+#include "core/motion.hpp"
+#include "screen/messages.hpp"
+#include "screen/prompt_input.hpp"
+#include "screen/screen.hpp"
+
+namespace edit {
+namespace {
+
+constexpr int rows = core::window_rows;
+constexpr int line_prompt = 3;
+constexpr int memory_message = 6;
+constexpr int line_field_column = 6;
+constexpr int line_field_length = 4;
+
+// The last line on the bottom row.
+void last_line_to_bottom(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  b.current_line = b.line_count;
+  b.cursor_row = rows;
+  screen::draw_window(e, b.line_count - (rows - 1));
+  e.repeat_end = 0;
+}
+
+}  // namespace
+
+// Near the start the window begins at line 1; near the end the last line stands on the bottom
+// row; elsewhere the target takes the cursor's present row.
+int choose_cursor_row(const core::Editor& e, int line) {
+  if (line <= rows) return line;
+  if (e.buffer().line_count - line < rows) return line - e.buffer().line_count + rows;
+  return e.buffer().cursor_row;
+}
+
+// First press: the window's top line; a press straight after it: line 1.
+void beginning_of_screen_file(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  b.cursor_column = 0;
+  if (e.horizontal_shift > 0) {
+    e.horizontal_shift = 0;
+    screen::draw_window(e, core::top_line(e));
+  }
+  if (b.current_line == 1) {
+    screen::show_status(e);
+    return;
+  }
+  const bool to_first_line = e.repeat_beginning == 1;
+  b.current_line = to_first_line ? 1 : core::top_line(e);
+  b.cursor_row = 1;
+  e.repeat_beginning = 1;
+  if (to_first_line) screen::draw_window(e, 1);
+  screen::show_status(e);
+}
+
+// First press: the window's bottom row; a press straight after it (or when the last line is
+// already above the bottom row): the last line, on the bottom row.
+void end_of_screen_file(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  if (b.current_line >= b.line_count) return;
+  const int old_top = core::top_line(e);
+  const bool was_shifted = e.horizontal_shift > 0;
+  b.cursor_column = 0;
+  e.horizontal_shift = 0;
+  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end == 1)) {
+    last_line_to_bottom(e);
+  } else {
+    if (b.line_count < rows) {
+      b.current_line = b.line_count;
+      b.cursor_row = b.line_count;
+    } else {
+      b.current_line = old_top + rows - 1;
+      b.cursor_row = rows;
+      e.repeat_end = 1;
+    }
+    if (core::top_line(e) != old_top || was_shifted) screen::draw_window(e, core::top_line(e));
+  }
+  screen::show_status(e);
+}
+
+void jump_to_line(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  screen::show_prompt(e, line_prompt);
+  const std::string answer = screen::read_field(e, screen::number_field, line_field_column,
+                                                line_field_length, std::to_string(e.jump_target));
+  if (e.prompt_cancelled) {
+    b.mode = core::command_mode;
+    screen::set_mode_cursor(e);
+    screen::show_status(e);
+    return;
+  }
+  e.jump_target = screen::field_number(answer);
+  const int target = e.jump_target == 0 ? 1 : e.jump_target;
+  if (target >= b.line_count) {
+    // E does nothing on the last line; the status line must still replace the prompt.
+    const bool moves = b.current_line < b.line_count;
+    e.repeat_end = 1;
+    end_of_screen_file(e);
+    if (!moves) screen::show_status(e);
+    return;
+  }
+  b.cursor_row = choose_cursor_row(e, target);
+  b.current_line = target;
+  screen::redraw_all(e);
+}
+
+void show_memory_disk_path(core::Editor& e) {
+  screen::show_message(e, memory_message);
+  e.console.get_key();
+  screen::show_status(e);
+}
+
+}  // namespace edit
