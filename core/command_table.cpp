@@ -8,6 +8,9 @@
 #include "edit/char_commands.hpp"
 #include "edit/line_commands.hpp"
 #include "edit/positioning.hpp"
+#include "files/file_menu.hpp"
+#include "files/print.hpp"
+#include "files/quit.hpp"
 #include "screen/help.hpp"
 #include "screen/line_numbers.hpp"
 #include "search/replace.hpp"
@@ -60,7 +63,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {35, change_mode_command},
     {36, edit::delete_character},
     {37, edit::end_of_screen_file},
-    {38, no_operation},   // files::file_operation
+    {38, files::file_operation},
     {39, no_operation},   // G
     {40, screen::show_help},
     {41, insert_mode_command},
@@ -70,8 +73,8 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {45, no_operation},   // edit::move_text
     {46, screen::toggle_line_numbers},
     {47, edit::open_line},
-    {48, no_operation},   // files::print_text
-    {49, no_operation},   // files::quit
+    {48, files::print_text},
+    {49, files::quit},
     {50, no_operation},   // edit::remove_text
     {51, search::search_and_replace},
     {52, no_operation},   // edit::tabulate
