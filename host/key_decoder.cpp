@@ -185,13 +185,7 @@ void KeyDecoder::csi(std::uint8_t byte) {
     raw_ += '$';
     finish_csi(byte);  // rxvt Shift+editing key, "CSI 2 $"
   } else if (byte >= 0x20 && byte <= 0x3F) {
-    // An overlong sequence is read to its end and dropped there (marked as private).
-    if (params_.size() >= max_params) {
-      params_[0] = '<';
-      return;
-    }
-    raw_ += static_cast<char>(byte);
-    params_ += static_cast<char>(byte);
+    add_param(byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     raw_ += static_cast<char>(byte);
     finish_csi(byte);
@@ -277,10 +271,19 @@ void KeyDecoder::emit_code(std::uint32_t code, std::uint32_t shifted_code, Modif
   emit(Key::character, mods, *byte);
 }
 
+// An overlong sequence is read to its end and dropped there: it is marked as private.
+void KeyDecoder::add_param(std::uint8_t byte) {
+  if (params_.size() >= max_params) {
+    params_[0] = '<';
+    return;
+  }
+  raw_ += static_cast<char>(byte);
+  params_ += static_cast<char>(byte);
+}
+
 void KeyDecoder::ss3(std::uint8_t byte) {
   if (byte >= '0' && byte <= ';') {
-    raw_ += static_cast<char>(byte);
-    params_ += static_cast<char>(byte);
+    add_param(byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     raw_ += static_cast<char>(byte);
     finish_ss3(byte);
@@ -290,6 +293,7 @@ void KeyDecoder::ss3(std::uint8_t byte) {
 }
 
 void KeyDecoder::finish_ss3(std::uint8_t final_byte) {
+  if (!params_.empty() && params_[0] == '<') return reset();
   Params p = parse_params(params_);
   // "ESC O 5 A" and "ESC O 1 ; 5 A" both carry the modifier last.
   Modifiers mods = modifiers_of(p.count >= 2 ? p.get(1, 0, 1) : p.get(0, 0, 1));

@@ -66,6 +66,7 @@ class KeyDecoder {
   void paste_text(std::uint8_t byte);
 
   void dispatch(std::uint8_t byte);
+  void add_param(std::uint8_t byte);
   void restart(std::uint8_t byte);
   void utf8_lead(std::uint8_t byte);
   void finish_csi(std::uint8_t final_byte);

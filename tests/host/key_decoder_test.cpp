@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -108,6 +109,7 @@ const Case cases[] = {
     {"F3 vs cursor report", "\x1b[R\x1b[1;2R\x1b[1;1R\x1b[2;2R", "f3 S-f3"},
     {"mouse dropped", "\x1b[M !!\x1b[<0;10;5M\x1b[<0;10;5mx", "'x'"},
     {"unknown and long dropped", "\x1b[99~\x1b[" + std::string(80, '1') + "~y", "'y'"},
+    {"long SS3 dropped", "\x1bO" + std::string(80, '5') + "Ay", "'y'"},
     {"sequence cut by ESC", "\x1b[1;\x1b[A", "up"},
     {"sequence cut by control", "\x1b[1\x01", "C-'a'"},
     // UTF-8
@@ -170,6 +172,40 @@ TEST(KeyDecoder, WaitsUntilTheDeadline) {
   EXPECT_EQ(d.deadline_ms(), 1);
   EXPECT_EQ(decode(d, "`1`"), "A-'['");
   EXPECT_EQ(d.deadline_ms(), -1);
+}
+
+// Random bytes, heavy in the bytes sequences are made of: nothing crashes, nothing is held
+// for ever, and a paste never yields anything but text, Enter and Tab.
+TEST(KeyDecoder, SurvivesRandomInput) {
+  const std::string alphabet = std::string("\x1b[O;:0123456789~u$^@ABCDPQRSZabcdMm<?>\r\n\t\x01\x7f") +
+                               "\xc3\xa9\xe2\x95\x94\xff\x80";
+  std::mt19937 rng(7);
+  for (bool in_paste : {false, true}) {
+    KeyDecoder d;
+    if (in_paste) {
+      for (char c : std::string("\x1b[200~")) d.feed(static_cast<std::uint8_t>(c));
+    }
+    for (int i = 0; i < 200000; ++i) {
+      std::uint8_t b = rng() % 4 == 0 ? static_cast<std::uint8_t>(rng())
+                                      : static_cast<std::uint8_t>(alphabet[rng() % alphabet.size()]);
+      if (in_paste && b == 0x1b) b = 'x';  // keep the paste going
+      d.feed(b);
+      if (rng() % 50 == 0) d.elapsed(static_cast<int>(rng() % 80));
+      while (d.has_event()) {
+        KeyEvent e = d.take();
+        if (in_paste) {
+          EXPECT_TRUE(e.key == Key::character || e.key == Key::enter || e.key == Key::tab);
+          EXPECT_FALSE(e.mods.ctrl || e.mods.alt);
+        }
+        if (e.key == Key::character) {
+          EXPECT_GE(e.text, 0x20);
+        }
+      }
+    }
+    d.elapsed(2000);
+    while (d.has_event()) d.take();
+    EXPECT_FALSE(d.holding());
+  }
 }
 
 }  // namespace
