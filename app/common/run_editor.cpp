@@ -102,4 +102,8 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   }
 }
 
+int run_program(int argc, char** argv, const ProgramBuild& build) {
+  return run_program(std::vector<std::string>(argv + 1, argv + argc), build);
+}
+
 }  // namespace app
