@@ -5,7 +5,6 @@
 #include "files/dialogue.hpp"
 #include "files/sections.hpp"
 #include "machine/dos.hpp"
-#include "machine/printer.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
@@ -38,8 +37,7 @@ void print_text(core::Editor& e) {
     print_bytes(e, store::line_text(e, line));
     print_bytes(e, "\r\n");
   }
-  print_bytes(e, "\f\r\n");
-  machine::dos::end_print_job(e.machine);
+  print_bytes(e, "\f\r\n");  // the printer service ends the job after this line end
   screen::show_status(e);
 }
 
