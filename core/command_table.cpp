@@ -13,6 +13,8 @@
 #include "files/quit.hpp"
 #include "screen/help.hpp"
 #include "screen/line_numbers.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace core {
 namespace {
@@ -48,12 +50,12 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {22, no_operation},   // edit::parenthesis_switch_command
     {23, no_operation},   // ^Q
     {24, no_operation},   // edit::right_word
-    {25, no_operation},   // search::search_next
+    {25, search::search_next},
     {26, no_operation},   // edit::set_tab_stop
     {27, edit::unkill},
     {28, no_operation},   // ^V
     {29, edit::show_memory_disk_path},
-    {30, no_operation},   // search::execute_replacement
+    {30, search::execute_replacement},
     {31, edit::yank_line},
     {32, edit::zap_to_end_of_line},
     {33, no_operation},   // A
@@ -74,7 +76,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {48, files::print_text},
     {49, files::quit},
     {50, no_operation},   // edit::remove_text
-    {51, no_operation},   // search::search_and_replace
+    {51, search::search_and_replace},
     {52, no_operation},   // edit::tabulate
     {53, no_operation},   // edit::upper_case_line
     {54, no_operation},   // V

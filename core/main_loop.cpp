@@ -5,13 +5,12 @@
 #include "core/mode_commands.hpp"
 #include "core/run_error.hpp"
 #include "core/startup.hpp"
+#include "core/typing.hpp"
 #include "machine/dos.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 
 namespace core {
-
-void handle_text_mode(Editor& e);  // typing in CHANGE and INSERT mode
 
 namespace {
 

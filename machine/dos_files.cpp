@@ -39,10 +39,17 @@ OpenFile* find_handle(Machine& m, std::uint16_t handle) {
   return &*handles[handle];
 }
 
+// Opens without waiting (a FIFO would block) and keeps the descriptor only for a regular file.
 HandleResult open_host(Machine& m, const fs::path& path, int flags, mode_t mode,
                        std::uint8_t dos_mode) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   if (fd < 0) return {0, dos_error_of_errno(errno)};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {0, DosError::access_denied};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   OpenFile file;
   file.fd = HostFd(fd);
   file.mode = dos_mode;
@@ -116,7 +123,14 @@ HandleResult create_existing(Machine& m, const FileLocation& loc) {
   return result;
 }
 
+// Something other than a regular file standing at the settings path is never opened.
+bool settings_usable(const Machine& m) {
+  struct stat st {};
+  return ::stat(m.dos.settings_host_file.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 HandleResult create_settings(Machine& m) {
+  if (!settings_usable(m)) return {0, DosError::access_denied};
   std::error_code ec;
   fs::create_directories(m.dos.settings_host_file.parent_path(), ec);
   return open_host(m, m.dos.settings_host_file, O_RDWR | O_CREAT | O_TRUNC, 0666, 2);
@@ -143,6 +157,7 @@ HandleResult open_file(Machine& m, std::string_view name, OpenMode mode) {
   if (!loc.settings && !loc.entry) return {0, DosError::file_not_found};
   if (loc.entry)
     if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
+  if (loc.settings && !settings_usable(m)) return {0, DosError::access_denied};
   constexpr int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   return open_host(m, host_path_of(m, loc), flags[static_cast<int>(mode)], 0,
                    static_cast<std::uint8_t>(mode));

@@ -119,6 +119,7 @@ AllocResult resize_memory(Machine& m, Segment block, std::uint16_t paragraphs) {
   Block& b = chain[i];
   bool next_free = i + 1 < static_cast<int>(chain.size()) && chain[i + 1].free();
   std::uint32_t available = b.size + (next_free ? chain[i + 1].size + 1u : 0u);
+  // A grow that cannot be met leaves the block as it was and tells the most it could have.
   if (paragraphs > available)
     return {{}, DosError::insufficient_memory, static_cast<std::uint16_t>(available)};
   if (paragraphs > b.size) {  // grow into the free block that follows

@@ -9,6 +9,10 @@ namespace {
 // Characters DOS accepts in a name besides letters and digits (bytes 80h-FFh aside).
 constexpr std::string_view symbols = "$%'-_@~`!(){}^#&";
 
+// Characters no created name may hold: path separators, drive colon, wildcards, and those
+// DOS keeps for redirection and quoting.
+constexpr std::string_view never_in_host_names = "\\/:*?\"<>|";
+
 // Reserved device names; each matches with any extension.
 constexpr std::string_view devices[] = {
     "CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1", "COM2", "COM3", "COM4", "COM5",
@@ -18,10 +22,6 @@ constexpr std::string_view devices[] = {
 bool is_ascii_name_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          symbols.find(c) != std::string_view::npos;
-}
-
-bool is_dos_name_char(char c) {
-  return is_ascii_name_char(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 std::string_view base_of(std::string_view name) {
@@ -112,10 +112,12 @@ bool is_valid_short_name(std::string_view name) {
 }
 
 bool is_creatable_name(std::string_view name) {
-  if (name.empty() || name.size() > 255 || name.front() == '.') return false;
-  bool chars_ok = std::all_of(name.begin(), name.end(),
-                              [](char c) { return c == '.' || is_dos_name_char(c); });
-  return chars_ok && !is_device_name(name);
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  auto refused = [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           never_in_host_names.find(c) != std::string_view::npos;
+  };
+  return std::none_of(name.begin(), name.end(), refused) && !is_device_name(name);
 }
 
 PackedName pack_pattern(std::string_view pattern) {

@@ -23,8 +23,10 @@ bool has_wildcards(std::string_view name);
 // True when `name` (a host name) is a valid 8.3 DOS name once upper-cased: 1-8 characters,
 // optionally "." and 1-3 more, only characters DOS allows, ASCII only, no device name.
 bool is_valid_short_name(std::string_view name);
-// True when `name` (already upper case) may be created as a new host file or directory:
-// only characters DOS allows and ".", not starting with ".", no device name, 1..255 bytes.
+// True when `name` (already upper case) may be created as a new host file: 1..255 bytes,
+// not "." or "..", no control characters, none of \ / : * ? " < > |, no device name. Names
+// that DOS itself would refuse (blanks, "+", several dots) pass, because a long host name
+// typed in full opens its file, and its backup must be creatable beside it.
 bool is_creatable_name(std::string_view name);
 
 // 8 name + 3 extension characters, blank-padded, as DOS compares names in searches.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/headless.hpp"
+#include "machine/keyboard.hpp"
 #include "tests/machine/dos_fixture.hpp"
 
 namespace {
@@ -51,6 +52,17 @@ TEST_F(DevicesTest, ClockMovesInTimerTicks) {
   EXPECT_LE(seen.size(), 19u);
   for (auto it = std::next(seen.begin()); it != seen.end(); ++it)
     EXPECT_TRUE(*it - *std::prev(it) == 5 || *it - *std::prev(it) == 6) << *it;
+}
+
+TEST_F(DevicesTest, KeyTestLeavesTheKeyWaiting) {
+  EXPECT_FALSE(dos::key_available(*m));
+  host::KeyEvent key;
+  key.scripted = true;
+  key.scripted_word = 0x1E61;
+  terminal.push(key);
+  EXPECT_TRUE(dos::key_available(*m));
+  EXPECT_TRUE(dos::key_available(*m));
+  EXPECT_EQ(machine::take_key(*m).word, 0x1E61);
 }
 
 TEST(MakeMachine, RefusesAMissingDriveDirectory) {

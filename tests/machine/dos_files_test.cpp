@@ -55,6 +55,7 @@ struct FilesTest : ::testing::Test {
     write_host(c.path() / "verylongname.txt", "long\n");
     write_host(outside.path() / "secret", "no\n");
     fs::create_symlink(outside.path() / "secret", c.path() / "secret");
+    ::mkfifo((c.path() / "pipe").c_str(), 0666);
     m = dos_testing::dos_machine(c.path());
   }
 };
@@ -72,10 +73,11 @@ TEST_F(FilesTest, ErrorsAsDosCodes) {
       {"\\SRC", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\SRC\\", DosError::path_not_found, DosError::path_not_found, DosError::path_not_found},
       {"\\SECRET", DosError::access_denied, DosError::access_denied, DosError::access_denied},
+      {"\\PIPE", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"CON", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\SRC\\PRN.TXT", DosError::access_denied, DosError::access_denied,
        DosError::access_denied},
-      {"BAD+NAME", DosError::file_not_found, DosError::path_not_found, DosError::file_not_found},
+      {"BAD|NAME", DosError::file_not_found, DosError::path_not_found, DosError::file_not_found},
   };
   for (const Case& c : cases) {
     auto opened = dos::open_file(*m, c.name, OpenMode::read);
@@ -129,6 +131,20 @@ TEST_F(FilesTest, LongNamesOpenByAliasAndByName) {
   EXPECT_EQ(load(*m, "\\ANOTHE~1.TXT"), "new\n");
 }
 
+TEST_F(FilesTest, RenameMovesFilesAndDirectoriesWithinADrive) {
+  TempDir d;
+  machine::MachineConfig config;
+  config.drives.push_back({'D', d.path().string()});
+  m = dos_testing::dos_machine(c.path(), {}, config);
+  EXPECT_EQ(dos::rename_file(*m, "\\SRC\\MAIN.C", "\\MAIN.C"), DosError::none);
+  EXPECT_EQ(read_host(c.path() / "main.c"), "int main;\n");
+  EXPECT_EQ(dos::rename_file(*m, "\\SRC", "\\SOURCE"), DosError::none);
+  EXPECT_EQ(dos::change_directory(*m, "\\SOURCE"), DosError::none);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "D:\\MAIN.C"), DosError::not_same_device);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NOWHERE\\MAIN.C"), DosError::path_not_found);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NUL"), DosError::access_denied);
+}
+
 TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
   struct Case {
     const char* host_name;
@@ -142,6 +158,7 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
       {"build.sh", 0755, "BUILD.SH", "BUILD.BAK"},
       {"Locked.txt", 0444, "LOCKED.TXT", "LOCKED.BAK"},
       {"Long Script Name.sh", 0750, "LONGSC~1.SH", "LONGSC~1.BAK"},
+      {"My Notes.txt", 0600, "MY NOTES.TXT", "MY NOTES.BAK"},
   };
   for (const Case& c : cases) {
     fs::path file = this->c.path() / c.host_name;
@@ -159,9 +176,10 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(c.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Locked.txt", "Long Script Name.sh", "README.md",
-                                             "build.bak", "build.sh", "locked.bak", "longsc~1.bak",
-                                             "readme.bak", "secret", "src", "verylongname.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Locked.txt", "Long Script Name.sh", "My Notes.txt",
+                                             "README.md", "build.bak", "build.sh", "locked.bak",
+                                             "longsc~1.bak", "my notes.bak", "pipe", "readme.bak",
+                                             "secret", "src", "verylongname.txt"}));
 }
 
 TEST_F(FilesTest, SavingALinkLosesNeitherText) {

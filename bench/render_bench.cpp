@@ -1,0 +1,78 @@
+// Bytes the renderer sends for typical screen updates, and how long it takes to compute them.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "host/renderer.hpp"
+
+namespace {
+
+using host::Frame;
+
+constexpr int columns = Frame::columns;
+
+// A screen like the editor's: a status line and 24 rows of program text.
+Frame editor_screen(int first_line) {
+  Frame f;
+  for (auto& c : f.cells) c = {' ', 0x07};
+  std::string status = " FILE: MAIN.C   LINE: 1   COLUMN: 1   MODE: COMMAND";
+  for (int c = 0; c < columns; ++c) {
+    f.cells[c] = {static_cast<std::uint8_t>(c < static_cast<int>(status.size()) ? status[c] : ' '), 0x24};
+  }
+  for (int r = 1; r < Frame::rows; ++r) {
+    std::string text = "    x = compute(" + std::to_string(first_line + r) + ", table[i]);  /* step */";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      f.cells[r * columns + static_cast<int>(i)] = {static_cast<std::uint8_t>(text[i]), 0x07};
+    }
+  }
+  f.cursor_row = 5;
+  f.cursor_column = 10;
+  return f;
+}
+
+struct Case {
+  const char* name;
+  Frame after;
+};
+
+void measure(const Case& c, const Frame& before) {
+  host::TerminalState state;
+  host::render(state, before, {});
+  host::TerminalState start = state;
+  std::size_t bytes = host::render(state, c.after, {}).size();
+  constexpr int runs = 2000;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) {
+    host::TerminalState s = start;
+    host::render(s, c.after, {});
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / runs;
+  std::printf("%-22s %6zu bytes %8.1f us\n", c.name, bytes, us);
+}
+
+}  // namespace
+
+int main() {
+  Frame before = editor_screen(0);
+
+  Frame one_cell = before;
+  one_cell.cells[12 * columns + 20].ch = 'Q';
+
+  Frame one_row = before;
+  std::string row = "    y = other(42, list[j]);";
+  for (int c = 0; c < columns; ++c) {
+    one_row.cells[12 * columns + c].ch = c < static_cast<int>(row.size()) ? row[c] : ' ';
+  }
+
+  Frame scroll = editor_screen(1);
+  for (int c = 0; c < columns; ++c) scroll.cells[c] = before.cells[c];  // same status line
+
+  std::printf("%-22s %12s %11s\n", "update", "output", "time");
+  measure({"one changed cell", one_cell}, before);
+  measure({"one changed row", one_row}, before);
+  measure({"one-line scroll", scroll}, before);
+  host::TerminalState unknown;
+  Frame full = before;
+  std::printf("%-22s %6zu bytes\n", "full repaint", host::render(unknown, full, {}).size());
+  return 0;
+}

@@ -1,0 +1,258 @@
+// Fds 0-2 are never made non-blocking (the flag belongs to the open file the shell shares):
+// input is read only after poll reports it, and output goes through a loop that copes with
+// short writes. Hang-ups (EOF, EIO, POLLHUP) end input for good instead of spinning.
+#include "host/real_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "host/fd_io.hpp"
+#include "host/real_clock.hpp"
+#include "host/terminal_guard.hpp"
+
+namespace host {
+namespace {
+
+constexpr int in_fd = 0, out_fd = 1;
+
+// Also clears what a crashed program may have left on: mouse and focus reports, a line-drawing
+// character set, scrolling margins, origin mode.
+constexpr std::string_view enter_bytes =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l\x1b[?1004l"
+    "\x1b(B\x0f\x1b[r\x1b[?6l";
+constexpr std::string_view kitty_push = "\x1b[>1u";
+constexpr std::string_view kitty_pop = "\x1b[<u";
+constexpr std::string_view other_keys_on = "\x1b[>4;2m";
+constexpr std::string_view other_keys_off = "\x1b[>4m";
+constexpr std::string_view probe_bytes = "\x1b[?u\x1b[c";  // kitty flags query, DA1 fence
+constexpr std::string_view fence_bytes = "\x1b[c";
+constexpr std::string_view small_notice = "MERIVEX needs a terminal of at least 80 x 25.";
+
+termios raw_mode(termios t) {
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// Clears O_NONBLOCK if an earlier program left it on; returns the flags to put back.
+int make_blocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return flags;
+}
+
+bool starts_with(const char* s, std::string_view prefix) {
+  return s != nullptr && std::string_view(s).substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+RealTerminalOptions terminal_options_from_environment() {
+  RealTerminalOptions o;
+  if (starts_with(std::getenv("TERM"), "linux")) {
+    o.render.cursor_shapes = false;
+    o.keys.linux_console = true;
+  }
+  const char* colorterm = std::getenv("COLORTERM");
+  o.render.true_colour = colorterm != nullptr && (std::string_view(colorterm) == "truecolor" ||
+                                                  std::string_view(colorterm) == "24bit");
+  // Over ssh a sequence may arrive in pieces; give a lone ESC more time.
+  if (std::getenv("SSH_TTY") != nullptr) o.keys.escape_timeout_ms = 100;
+  return o;
+}
+
+RealTerminal::RealTerminal(RealTerminalOptions options)
+    : options_(options), decoder_(options.keys) {
+  if (!::isatty(in_fd) || !::isatty(out_fd)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  if (::tcgetattr(in_fd, &saved_) != 0) throw std::runtime_error("cannot read the terminal mode");
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create a pipe");
+  saved_in_flags_ = make_blocking(in_fd);
+  saved_out_flags_ = make_blocking(out_fd);
+  termios raw = raw_mode(saved_);
+  ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
+  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  quiet_mark_ms_ = monotonic_now_ms();
+  write(enter_bytes);
+  probe_keyboard();
+  write(kitty_ ? kitty_push : other_keys_on);
+  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  check_size();
+}
+
+RealTerminal::~RealTerminal() { restore(); }
+
+std::string RealTerminal::restore_bytes() const {
+  std::string s = "\x18";  // CAN: ends a sequence a signal may have cut in half
+  if (kitty_) s += kitty_pop;
+  s += other_keys_off;
+  s += "\x1b[?2004l\x1b[?2026l";
+  if (options_.render.cursor_shapes) s += "\x1b[0 q";
+  // Clearing first leaves nothing behind on terminals without an alternate screen.
+  s += "\x1b[?7h\x1b[0m\x1b[?25h\x1b[r\x1b[H\x1b[2J\x1b[?1049l";
+  return s;
+}
+
+// The kitty protocol is there when its flags reply comes before the DA1 reply, which every
+// terminal sends. Keys typed meanwhile stay in the decoder.
+void RealTerminal::probe_keyboard() {
+  write(probe_bytes);
+  int before = decoder_.replies().device_attributes;
+  std::uint64_t start = monotonic_now_ms();
+  for (;;) {
+    int spent = static_cast<int>(monotonic_now_ms() - start);
+    if (hung_up_ || decoder_.replies().device_attributes > before || spent >= options_.probe_ms) break;
+    read_input(options_.probe_ms - spent);
+  }
+  kitty_ = decoder_.replies().kitty_flags > 0;
+}
+
+void RealTerminal::restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (!hung_up_ && terminal_guard::armed()) {
+    // Stop the extended key reports first, then drop what is still in flight up to a fence.
+    write(std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_off) + std::string(fence_bytes));
+    int before = decoder_.replies().device_attributes;
+    std::uint64_t start = monotonic_now_ms();
+    for (;;) {
+      int spent = static_cast<int>(monotonic_now_ms() - start);
+      if (hung_up_ || decoder_.replies().device_attributes > before || spent >= options_.fence_ms) break;
+      read_input(options_.fence_ms - spent);
+    }
+    write(restore_bytes());
+  }
+  ::tcsetattr(in_fd, TCSAFLUSH, &saved_);
+  if (saved_in_flags_ >= 0) ::fcntl(in_fd, F_SETFL, saved_in_flags_);
+  if (saved_out_flags_ >= 0) ::fcntl(out_fd, F_SETFL, saved_out_flags_);
+  terminal_guard::uninstall();
+  for (int& fd : wake_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
+  std::uint64_t start = monotonic_now_ms();
+  for (;;) {
+    if (hung_up_) throw InputClosed{};
+    handle_signals();
+    read_input(0);
+    account_quiet_time();
+    if (decoder_.has_event()) return decoder_.take();
+    if (hung_up_) throw InputClosed{};
+    flush(timeout_ms == 0);
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      int spent = static_cast<int>(monotonic_now_ms() - start);
+      if (spent >= timeout_ms) return std::nullopt;
+      wait = timeout_ms - spent;
+    }
+    int deadline = decoder_.deadline_ms();
+    if (deadline >= 0 && (wait < 0 || deadline < wait)) wait = deadline;
+    read_input(wait);
+  }
+}
+
+void RealTerminal::present(const Frame& frame) {
+  frame_ = frame;
+  have_frame_ = dirty_ = true;
+  flush(true);
+}
+
+void RealTerminal::bell() { write("\x07"); }
+
+// Waits up to timeout_ms (negative: for ever) for input or a wake-up; feeds what arrived.
+bool RealTerminal::read_input(int timeout_ms) {
+  if (hung_up_) return false;
+  pollfd fds[2] = {{in_fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  if (::poll(fds, wake_[0] >= 0 ? 2 : 1, timeout_ms) <= 0) return false;
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (::read(wake_[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[0].revents & POLLIN) {
+    char buffer[4096];
+    ssize_t n = ::read(in_fd, buffer, sizeof buffer);
+    if (n > 0) {
+      for (ssize_t i = 0; i < n; ++i) decoder_.feed(static_cast<std::uint8_t>(buffer[i]));
+      quiet_mark_ms_ = monotonic_now_ms();
+      return true;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) hung_up_ = true;
+  } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    hung_up_ = true;
+  }
+  return false;
+}
+
+// Tells the decoder how long it has been quiet, so a lone ESC is decided even while the
+// program only polls with timeout 0.
+void RealTerminal::account_quiet_time() {
+  std::uint64_t now = monotonic_now_ms();
+  if (decoder_.holding()) decoder_.elapsed(static_cast<int>(now - quiet_mark_ms_));
+  quiet_mark_ms_ = now;
+}
+
+void RealTerminal::handle_signals() {
+  if (terminal_guard::termination_requested()) throw InputClosed{};
+  if (terminal_guard::take_continued() && ::tcgetpgrp(in_fd) == ::getpgrp()) {
+    // After our own stop the terminal was given back: take its mode anew. After a stop we
+    // could not see (SIGSTOP) it is still ours, and the saved mode stays.
+    if (!terminal_guard::armed()) ::tcgetattr(in_fd, &saved_);
+    termios raw = raw_mode(saved_);
+    ::tcsetattr(in_fd, TCSANOW, &raw);
+    write(std::string(enter_bytes) + std::string(kitty_ ? std::string(kitty_pop) + std::string(kitty_push)
+                                                        : std::string(other_keys_on)));
+    terminal_guard::rearm(saved_);
+    shown_.invalidate();
+    dirty_ = have_frame_;
+    check_size();
+  }
+  if (terminal_guard::take_resized()) check_size();
+}
+
+// 0x0 (unknown, as on serial lines) counts as large enough.
+void RealTerminal::check_size() {
+  winsize ws{};
+  bool known = ::ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+  bool small = known && (ws.ws_row < Frame::rows || ws.ws_col < Frame::columns);
+  shown_.invalidate();
+  if (small) {
+    write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + std::string(small_notice.substr(0, ws.ws_col)));
+  }
+  too_small_ = small;
+  dirty_ = have_frame_;
+  flush(false);
+}
+
+void RealTerminal::flush(bool paced) {
+  if (!dirty_ || too_small_ || hung_up_ || restored_) return;
+  std::uint64_t now = monotonic_now_ms();
+  if (paced && now - last_flush_ms_ < static_cast<std::uint64_t>(options_.pace_ms)) return;
+  write(render(shown_, frame_, options_.render));
+  last_flush_ms_ = now;
+  dirty_ = false;
+}
+
+void RealTerminal::write(std::string_view bytes) {
+  if (hung_up_ || bytes.empty()) return;
+  if (write_all(out_fd, bytes) != WriteResult::done) hung_up_ = true;
+}
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// The terminal the program runs in (standard input and output): raw keys in, frames out.
+//
+// Construction takes the terminal over: raw mode without signal keys or flow control, the
+// alternate screen, no autowrap, bracketed paste, and the richest key reporting the terminal
+// offers (the kitty keyboard protocol when it answers the probe, else xterm's
+// modifyOtherKeys). The terminal is given back on destruction and on every other way out
+// (see terminal_guard.hpp). A terminal smaller than 80x25 shows a short notice until it grows.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/key_decoder.hpp"
+#include "host/ports.hpp"
+#include "host/renderer.hpp"
+
+namespace host {
+
+struct RealTerminalOptions {
+  KeyDecoderOptions keys;
+  RenderOptions render;
+  int pace_ms = 30;         // at most one screen update per this many ms during long work
+  int probe_ms = 300;       // how long start-up waits for the terminal's answer
+  int fence_ms = 1000;      // how long exit waits for input still in flight
+};
+
+// Options for this environment: TERM=linux (no cursor shapes, its Shift+F-keys), COLORTERM
+// (true colour), SSH_TTY (a longer lone-ESC timeout).
+RealTerminalOptions terminal_options_from_environment();
+
+class RealTerminal : public Terminal {
+ public:
+  // Throws std::runtime_error (with a one-line message) when standard input or output is not
+  // a terminal, before anything is changed.
+  explicit RealTerminal(RealTerminalOptions options = terminal_options_from_environment());
+  ~RealTerminal() override;
+  RealTerminal(const RealTerminal&) = delete;
+  RealTerminal& operator=(const RealTerminal&) = delete;
+
+  // Throws InputClosed when the terminal hung up, or when SIGHUP/SIGTERM arrived while
+  // terminal_guard::defer_termination is on.
+  std::optional<KeyEvent> next_key(int timeout_ms) override;
+  void present(const Frame& frame) override;
+  void bell() override;
+
+  // Gives the terminal back now (the destructor does it too). Idempotent.
+  void restore();
+
+ private:
+  void enter();
+  void probe_keyboard();
+  void handle_signals();
+  void check_size();
+  void flush(bool paced);
+  bool read_input(int timeout_ms);
+  void account_quiet_time();
+  void write(std::string_view bytes);
+  std::string restore_bytes() const;
+
+  RealTerminalOptions options_;
+  KeyDecoder decoder_;
+  TerminalState shown_;
+  Frame frame_{};
+  bool have_frame_ = false;
+  bool dirty_ = false;
+  bool too_small_ = false;
+  bool kitty_ = false;
+  bool hung_up_ = false;
+  bool restored_ = false;
+  termios saved_{};
+  int saved_in_flags_ = 0, saved_out_flags_ = 0;
+  int wake_[2] = {-1, -1};
+  std::uint64_t last_flush_ms_ = 0;
+  std::uint64_t quiet_mark_ms_ = 0;  // time up to which quiet has been told to the decoder
+};
+
+}  // namespace host

@@ -1,0 +1,114 @@
+// PC colour numbers have blue in bit 0 and red in bit 2; ANSI has them the other way round.
+// Bright colours use SGR 90-97 rather than bold, which many terminals draw as a font change.
+#include "host/render_style.hpp"
+
+#include <string_view>
+
+namespace host {
+namespace {
+
+// VGA RGB of each ANSI index; brown (3) is the VGA's dark yellow.
+constexpr std::uint32_t vga_rgb[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+std::uint8_t ansi_of_pc(std::uint8_t pc) {  // 4-bit PC colour -> ANSI index
+  return static_cast<std::uint8_t>((pc & 0x0A) | ((pc & 1) << 2) | ((pc >> 2) & 1));
+}
+
+ShownCell pc_colour(Cell c) {
+  ShownCell s{c.ch, {}, true};
+  s.style.fg = ansi_of_pc(c.attr & 0x0F);
+  s.style.bg = ansi_of_pc((c.attr >> 4) & 0x07);
+  s.style.blink = (c.attr & 0x80) != 0;
+  return s;
+}
+
+// Mode 7: 00h/08h/80h/88h invisible, x1h underlined, 70h reverse, bit 3 bright, bit 7 blink.
+ShownCell pc_mono(Cell c) {
+  ShownCell s{c.ch, {}, true};
+  std::uint8_t a = c.attr;
+  s.style.blink = (a & 0x80) != 0;
+  if ((a & 0x77) == 0) {
+    s.ch = ' ';
+  } else if ((a & 0x77) == 0x70) {
+    s.style.reverse = true;
+  } else {
+    s.style.underline = (a & 0x07) == 0x01;
+  }
+  if (a & 0x08) s.style.fg = 15;
+  return s;
+}
+
+// INT 49h machine: bits 0-2 colour (0 blue, 1 red, 2 green), 3 visible, 4 blink, 5 reverse,
+// 6 underline.
+ShownCell int49(Cell c) {
+  ShownCell s{c.ch, {}, true};
+  std::uint8_t a = c.attr;
+  s.style.fg = static_cast<std::uint8_t>(((a >> 1) & 1) | ((a >> 1) & 2) | ((a & 1) << 2));
+  if (!(a & 0x08)) s.ch = ' ';
+  s.style.blink = (a & 0x10) != 0;
+  s.style.reverse = (a & 0x20) != 0;
+  s.style.underline = (a & 0x40) != 0;
+  return s;
+}
+
+void colour(std::string& out, std::uint8_t index, bool background, bool true_colour) {
+  if (!out.empty()) out += ';';
+  if (true_colour) {
+    std::uint32_t rgb = vga_rgb[index & 15];
+    out += background ? "48;2;" : "38;2;";
+    out += std::to_string(rgb >> 16) + ';' + std::to_string((rgb >> 8) & 0xFF) + ';' +
+           std::to_string(rgb & 0xFF);
+    return;
+  }
+  int base = (background ? 40 : 30) + (index >= 8 ? 60 : 0);
+  out += std::to_string(base + (index & 7));
+}
+
+void flag(std::string& out, bool from, bool to, std::string_view on, std::string_view off) {
+  if (from == to) return;
+  if (!out.empty()) out += ';';
+  out += to ? on : off;
+}
+
+}  // namespace
+
+ShownCell shown_cell(DisplayKind kind, Cell cell) {
+  ShownCell s = kind == DisplayKind::pc_mono ? pc_mono(cell)
+                : kind == DisplayKind::int49 ? int49(cell)
+                                             : pc_colour(cell);
+  if (s.ch == 0x00) s.ch = ' ';
+  if (s.ch == ' ' && !s.style.underline) {
+    // Only the background of a blank shows (the foreground, under reverse).
+    if (s.style.reverse) s.style.bg = 0;
+    if (!s.style.reverse) s.style.fg = 0;
+    s.style.blink = false;
+  }
+  return s;
+}
+
+bool is_blank(const ShownCell& cell) {
+  return cell.ch == ' ' && !cell.style.underline && !cell.style.reverse;
+}
+
+std::string sgr(const Style& from, bool from_known, const Style& to, bool true_colour) {
+  if (from_known && from == to) return {};
+  std::string full = "0";
+  colour(full, to.fg, false, true_colour);
+  colour(full, to.bg, true, true_colour);
+  if (to.blink) full += ";5";
+  if (to.underline) full += ";4";
+  if (to.reverse) full += ";7";
+  if (!from_known) return "\x1b[" + full + "m";
+  std::string delta;
+  flag(delta, from.blink, to.blink, "5", "25");
+  flag(delta, from.underline, to.underline, "4", "24");
+  flag(delta, from.reverse, to.reverse, "7", "27");
+  if (from.fg != to.fg) colour(delta, to.fg, false, true_colour);
+  if (from.bg != to.bg) colour(delta, to.bg, true, true_colour);
+  return "\x1b[" + (delta.size() < full.size() ? delta : full) + "m";
+}
+
+}  // namespace host

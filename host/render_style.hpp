@@ -1,0 +1,39 @@
+// How a cell's attribute looks on an ANSI terminal, and the SGR bytes that select that look.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/ports.hpp"
+
+namespace host {
+
+// Colours are ANSI indexes 0-15 (0 black, 1 red, 2 green, 4 blue, +8 bright).
+struct Style {
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+  bool operator==(const Style&) const = default;
+};
+
+// A cell as the terminal shows it: the byte whose glyph is drawn and its look.
+struct ShownCell {
+  std::uint8_t ch = ' ';
+  Style style;
+  bool known = false;  // false: the terminal's content here is unknown
+  bool operator==(const ShownCell&) const = default;
+};
+
+// The look of `cell` on a display of `kind`, with blanks made comparable: a blank cell
+// differs from another only in what a blank shows (background, underline, reverse).
+ShownCell shown_cell(DisplayKind kind, Cell cell);
+
+bool is_blank(const ShownCell& cell);
+
+// SGR bytes that change the terminal's rendition from `from` to `to` (empty when equal);
+// `from_known` false means the current rendition is unknown (a full reset is sent).
+std::string sgr(const Style& from, bool from_known, const Style& to, bool true_colour);
+
+}  // namespace host

@@ -1,0 +1,45 @@
+// Turns frames of the emulated screen into the bytes that bring a terminal from what it showed
+// to the new frame. Pure: no I/O; the caller writes the bytes.
+//
+// The update changes only what differs, positioning every run with CUP (so glyphs of uncertain
+// width cannot shift later cells), and uses the terminal's own scrolling (rows 2-25, the text
+// area) and character insert/delete where that is cheaper than redrawing cells. Terminals are
+// assumed to erase with the current background colour, as xterm, tmux and the Linux console do.
+#pragma once
+
+#include <string>
+
+#include "host/ports.hpp"
+#include "host/render_style.hpp"
+
+namespace host {
+
+struct RenderOptions {
+  bool true_colour = false;    // VGA RGB by SGR 38;2 / 48;2 instead of the 16 colour indexes
+  bool cursor_shapes = true;   // DECSCUSR; off for the Linux console, which lacks it
+  bool steady_cursor = false;  // non-blinking cursor shapes
+  bool synchronized = true;    // wrap updates of more than one run in DEC mode 2026
+};
+
+// What the renderer believes the terminal shows. A default-constructed state is unknown:
+// the next render clears the terminal and draws everything.
+struct TerminalState {
+  ShownCell cells[Frame::rows * Frame::columns];
+  bool known = false;
+  Style rendition;
+  bool rendition_known = false;
+  int cursor_row = -1, cursor_column = -1;  // 0-based; -1 unknown
+  CursorShape shape = CursorShape::hidden;  // last shape sent
+  bool shape_known = false;
+  bool visible = false;
+  bool visible_known = false;
+
+  // Forget everything (after a resize, a suspend, or output of anyone else).
+  void invalidate() { *this = TerminalState{}; }
+};
+
+// The bytes that turn the terminal from `state` into `frame`; `state` is updated to match.
+// Nothing (an empty string) when the terminal already shows the frame.
+std::string render(TerminalState& state, const Frame& frame, const RenderOptions& options);
+
+}  // namespace host

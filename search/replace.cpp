@@ -1,0 +1,192 @@
+// Replacing matches: in every line of the range at once, or one at a time with ^X.
+#include "search/replace.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/key_input.hpp"
+#include "core/motion.hpp"
+#include "screen/messages.hpp"
+#include "screen/prompt_input.hpp"
+#include "screen/screen.hpp"
+#include "search/pattern.hpp"
+#include "search/search.hpp"
+#include "store/edit_buffers.hpp"
+
+namespace search {
+
+namespace {
+
+constexpr int searching_message = 3;
+constexpr int section_prompt = 6;
+constexpr int pattern_prompt = 12;
+constexpr int replacement_prompt = 13;
+constexpr int extent_prompt = 14;
+constexpr int non_stop_prompt = 15;
+
+enum class Choice { non_stop, confirmed, cancelled };
+
+// An ESC at a question ends S in COMMAND mode.
+bool cancelled(core::Editor& e) {
+  if (e.prompt_cancelled == 0) return false;
+  e.buffer().mode = core::command_mode;
+  screen::show_status(e);
+  return true;
+}
+
+std::string ask_text(core::Editor& e, int prompt, int column, int max_length,
+                     const std::string& initial) {
+  screen::show_prompt(e, prompt);
+  return screen::read_field(e, screen::text_field, column, max_length, initial);
+}
+
+int ask_number(core::Editor& e, int column, int initial) {
+  return screen::field_number(
+      screen::read_field(e, screen::number_field, column, 4, std::to_string(initial)));
+}
+
+bool ask_extent(core::Editor& e) {
+  do {
+    const std::string initial = e.search_extent.empty() ? "A" : e.search_extent;
+    e.search_extent = upper_cased(ask_text(e, extent_prompt, 29, 1, initial));
+    if (cancelled(e)) return false;
+  } while (e.search_extent != "A" && e.search_extent != "C" && e.search_extent != "L");
+  return true;
+}
+
+// The section of extent L, offered from the block marks (which stay as they are).
+bool ask_section(core::Editor& e) {
+  const core::EditBuffer& b = e.buffer();
+  screen::show_prompt(e, section_prompt);
+  do {
+    e.search_first = ask_number(e, 19, b.block_begin);
+    if (cancelled(e)) return false;
+  } while (e.search_first < 1 || e.search_first > b.line_count);
+  do {
+    e.search_last = ask_number(e, 43, b.block_end);
+    if (cancelled(e)) return false;
+  } while (e.search_last < e.search_first);
+  e.search_last = std::min(e.search_last, b.line_count);
+  return true;
+}
+
+bool ask_range(core::Editor& e) {
+  if (!ask_extent(e)) return false;
+  if (e.search_extent == "L") return ask_section(e);
+  e.search_first = e.search_extent == "A" ? 1 : e.buffer().current_line;
+  e.search_last = e.buffer().line_count;
+  return true;
+}
+
+Choice ask_non_stop(core::Editor& e) {
+  for (;;) {
+    const std::string answer = upper_cased(ask_text(e, non_stop_prompt, 30, 1, "N"));
+    if (cancelled(e)) return Choice::cancelled;
+    if (answer == "Y") return Choice::non_stop;
+    if (answer == "N") return Choice::confirmed;
+  }
+}
+
+// Whether a line of `length` still fits the limit with one more match replaced.
+bool replacement_fits(const core::Editor& e, int length) {
+  const int grown =
+      length - match_length(e.search_pattern) + static_cast<int>(e.replacement.size());
+  return grown <= core::max_edit_length;
+}
+
+// Replaces the matches of one line from column 1 on, each search going on after the text
+// just inserted. That place corresponds to the character after the match in the original
+// line, so the original's upper-cased copy is searched throughout and the result is built
+// in one pass. False when the limit stopped it; the replacements made so far are kept.
+bool replace_in_line(core::Editor& e, int line) {
+  const std::string text = store::line_text(e, line);
+  const std::string upper = upper_cased(text);
+  const int matched = match_length(e.search_pattern);
+  std::string result;
+  int length = static_cast<int>(text.size());  // of the line as replaced so far
+  int column = 1;                              // in `text`
+  bool fits = true;
+  bool replaced_any = false;
+  for (;;) {
+    if (!replacement_fits(e, length)) {
+      fits = false;
+      break;
+    }
+    const int q = find_pattern(e.search_pattern, upper, column);
+    if (q == 0) break;
+    result.append(text, column - 1, q - column);
+    result += e.replacement;
+    column = q + matched;
+    length += static_cast<int>(e.replacement.size()) - matched;
+    replaced_any = true;
+  }
+  if (replaced_any) store::set_line_text(e, line, result.append(text, column - 1));
+  return fits;
+}
+
+void replace_non_stop(core::Editor& e) {
+  screen::show_message(e, searching_message);
+  for (int line = e.search_first; line <= e.search_last; ++line) {
+    show_searched_line(e, line);
+    if (!replace_in_line(e, line)) {
+      core::sound_bell(e);
+      break;
+    }
+  }
+  screen::redraw_all(e);
+}
+
+void replace_confirmed(core::Editor& e) {
+  if (e.search_extent == "A") {
+    core::EditBuffer& b = e.buffer();
+    b.current_line = 1;
+    b.cursor_row = 1;
+    b.cursor_column = 0;
+    e.horizontal_shift = 0;
+  }
+  search_next(e);
+  screen::redraw_all(e);
+}
+
+}  // namespace
+
+void search_and_replace(core::Editor& e) {
+  e.search_pattern = upper_cased(ask_text(e, pattern_prompt, 15, 40, e.search_pattern));
+  if (cancelled(e)) return;
+  e.replacement = ask_text(e, replacement_prompt, 16, 40, e.replacement);
+  if (cancelled(e)) return;
+  if (!ask_range(e)) return;
+  const Choice choice = ask_non_stop(e);
+  if (choice == Choice::cancelled) return;
+  e.resume_column = 1;
+  if (choice == Choice::non_stop)
+    replace_non_stop(e);
+  else
+    replace_confirmed(e);
+}
+
+void execute_replacement(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  if (b.current_line < 1 || b.current_line > b.line_count) return;
+  const int p = core::text_position(e);
+  const std::string text = store::line_text(e, b.current_line);
+  if (find_pattern(e.search_pattern, upper_cased(text), p) != p) return;
+  if (!replacement_fits(e, static_cast<int>(text.size()))) {
+    core::sound_bell(e);
+    return;
+  }
+  const auto before = static_cast<std::size_t>(p - 1);
+  const auto after = before + static_cast<std::size_t>(match_length(e.search_pattern));
+  const std::string replaced = text.substr(0, before) + e.replacement + text.substr(after);
+  store::set_line_text(e, b.current_line, replaced);
+  const int old_shift = e.horizontal_shift;
+  for (std::size_t i = 0; i < e.replacement.size(); ++i) core::advance_cursor(e);
+  // Stepping past the text may have shifted the window; then the whole window is stale.
+  if (e.horizontal_shift != old_shift)
+    screen::draw_window(e, core::top_line(e));
+  else
+    screen::draw_line(e, b.cursor_row, b.current_line, replaced);
+  search_next(e);
+}
+
+}  // namespace search

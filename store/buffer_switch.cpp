@@ -1,0 +1,91 @@
+// Switching buffers, opening the alternate buffer when it is not open. The current buffer's
+// line map is always in `line_map`; the other open buffer's map waits in store array 4
+// (`saved_line_map`).
+#include <algorithm>
+
+#include "core/run_error.hpp"
+#include "files/paths.hpp"
+#include "files/text_file.hpp"
+#include "screen/messages.hpp"
+#include "screen/screen.hpp"
+#include "store/buffer_sizing.hpp"
+#include "store/edit_buffers.hpp"
+#include "store/line_store.hpp"
+
+namespace store {
+
+namespace {
+
+constexpr int alternate_factor_percent = 8;
+constexpr int saved_line_map = 4;
+
+void exchange_line_maps(core::Editor& e) {
+  const int m = std::max(e.buffers[0].line_count, e.buffers[1].line_count);
+  for (int i = 1; i <= m; ++i) {
+    const std::int16_t saved = store_get_integer(e.store, saved_line_map, i);
+    store_put_integer(e.store, saved_line_map, i, e.line_map[i]);
+    e.line_map[i] = saved;
+  }
+}
+
+// The alternate buffer's arrays, once: its capacity comes from what is free now.
+void create_alternate_arrays(core::Editor& e) {
+  dimension_buffer(e, 1, alternate_factor_percent);
+  store_dim_integers(e.store, saved_line_map, static_cast<std::uint16_t>(e.buffers[0].max_lines));
+  e.alternate_arrays_exist = true;
+}
+
+void save_primary_line_map(core::Editor& e) {
+  for (int i = 1; i <= e.buffers[0].line_count; ++i)
+    store_put_integer(e.store, saved_line_map, i, e.line_map[i]);
+}
+
+// Reads the newly named file into the current buffer and puts the cursor on line 1.
+void load_opened_buffer(core::Editor& e) {
+  core::EditBuffer& b = e.buffer();
+  files::read_buffer_file(e);
+  if (e.op_result > 0) {
+    b.is_new_file = 1;
+    b.line_count = 0;
+  } else {
+    b.backup_name = files::backup_name_of(b.file_name);
+  }
+  b.changed = false;
+  screen::clear_screen(e);
+  b.current_line = 1;
+  b.cursor_row = 1;
+  b.cursor_column = 0;
+  b.mode = core::command_mode;
+}
+
+}  // namespace
+
+void switch_buffer(core::Editor& e) {
+  e.current_buffer = 1 - e.current_buffer;
+  if (!e.buffer().file_name.empty()) {
+    exchange_line_maps(e);
+    return;
+  }
+  files::select_drive(e, e.startup_disk);
+  files::change_directory(e, e.startup_path);
+  screen::ask_file_name(e);
+  if (e.buffer().file_name.empty()) {
+    e.current_buffer = 0;
+    return;
+  }
+  if (!e.alternate_arrays_exist) {
+    try {
+      create_alternate_arrays(e);
+    } catch (const core::RunError&) {
+      // Without its arrays the buffer cannot hold lines, and line_map still holds the
+      // primary buffer's: leave the alternate buffer closed and the primary one current.
+      e.buffer().file_name.clear();
+      e.current_buffer = 0;
+      throw;
+    }
+  }
+  save_primary_line_map(e);
+  load_opened_buffer(e);
+}
+
+}  // namespace store

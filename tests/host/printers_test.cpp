@@ -1,0 +1,103 @@
+#include "host/printers.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char name[] = "/tmp/merivex-printers-XXXXXX";
+    path = ::mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_script(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  ::chmod(path.c_str(), 0755);
+}
+
+TEST(FilePrinter, AppendsEveryByteUnchanged) {
+  TempDir dir;
+  std::string path = dir.file("out.prn");
+  std::ofstream(path) << "old";
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  {
+    host::FilePrinter p(path);
+    EXPECT_TRUE(p.ready());
+    for (char c : bytes) p.write(static_cast<std::uint8_t>(c));
+    p.end_job();
+    EXPECT_EQ(read_file(path), "old" + bytes);
+    p.write('x');
+  }  // the rest is written on destruction
+  EXPECT_EQ(read_file(path), "old" + bytes + "x");
+}
+
+TEST(FilePrinter, NotReadyWhereNothingCanBeAppended) {
+  TempDir dir;
+  EXPECT_FALSE(host::FilePrinter(dir.path.string()).ready());           // a directory
+  EXPECT_FALSE(host::FilePrinter(dir.file("missing/out.prn")).ready());  // no such directory
+}
+
+TEST(QueuePrinter, ConvertsTheJobText) {
+  EXPECT_EQ(host::printable_utf8("ab\r\ncd\r\n\f\tx\r"), "ab\ncd\n\f\tx\r");
+  EXPECT_EQ(host::printable_utf8("\x82\xc9\x01\x1b"), "\xc3\xa9\xe2\x95\x94\xe2\x98\xba\xe2\x86\x90");
+}
+
+TEST(QueuePrinter, SendsOneJobPerSectionWithoutAShell) {
+  TempDir dir;
+  std::string lp = dir.file("lp");
+  write_script(lp, "n=$(ls " + dir.path.string() + " | grep -c job)\n"
+               "printf '%s\\n' \"$#\" \"$@\" > " + dir.path.string() + "/job$n.args\n"
+               "cat > " + dir.path.string() + "/job$n.data\necho 'request id is x-1'\n");
+  host::QueuePrinter p("my queue; rm -rf /", lp, "lpstat");
+  for (char c : std::string("line 1\r\n\x82\r\n")) p.write(static_cast<std::uint8_t>(c));
+  p.end_job();
+  p.write('x');
+  p.end_job();
+  EXPECT_EQ(read_file(dir.file("job0.args")), "2\n-d\nmy queue; rm -rf /\n");
+  EXPECT_EQ(read_file(dir.file("job0.data")), "line 1\n\xc3\xa9\n");
+  EXPECT_EQ(read_file(dir.file("job2.data")), "x");
+
+  host::QueuePrinter d("default", lp, "lpstat");
+  d.write('y');
+  d.end_job();
+  EXPECT_EQ(read_file(dir.file("job4.args")), "0\n");  // plain lp: the default queue
+}
+
+TEST(QueuePrinter, ReadyWhenTheQueueAcceptsJobs) {
+  TempDir dir;
+  std::string lpstat = dir.file("lpstat");
+  write_script(lpstat,
+               "case \"$1 $2\" in\n"
+               "  '-d ') echo 'system default destination: office' ;;\n"
+               "  '-a office') echo 'office accepting requests since Mon' ;;\n"
+               "  '-a paused') echo 'paused not accepting requests since Mon -' ;;\n"
+               "  *) echo 'lpstat: Invalid destination name' >&2; exit 1 ;;\n"
+               "esac\n");
+  EXPECT_TRUE(host::QueuePrinter("office", "lp", lpstat).ready());
+  EXPECT_TRUE(host::QueuePrinter("default", "lp", lpstat).ready());
+  EXPECT_FALSE(host::QueuePrinter("paused", "lp", lpstat).ready());
+  EXPECT_FALSE(host::QueuePrinter("nowhere", "lp", lpstat).ready());
+  EXPECT_FALSE(host::QueuePrinter("office", "lp", dir.file("no-such-program")).ready());
+}
+
+}  // namespace
