@@ -14,11 +14,11 @@ struct TypingCase {
   const char* line;  // the file's only line
   Place from;        // on line 1, row 1
   const char* keys;  // from COMMAND mode: "i" or "c" first
-  const char* text;
+  std::string text;
   Place to;
 };
 
-// name, line, from (column, shift), keys, resulting text, resulting place
+// name, line, from (line, row, column, shift), keys, resulting text, resulting place
 const TypingCase typing_cases[] = {
     {"insert before the first character", "abc", {1, 1, 0, 0}, "ix", "xabc", {1, 1, 1, 0}},
     {"change the first character", "abc", {1, 1, 0, 0}, "cx", "xbc", {1, 1, 1, 0}},
@@ -27,12 +27,16 @@ const TypingCase typing_cases[] = {
     {"insert beyond the end fills blanks", "abc", {1, 1, 8, 0}, "ix", "abc     x", {1, 1, 9, 0}},
     {"change beyond the end fills blanks", "abc", {1, 1, 8, 0}, "cx", "abc     x", {1, 1, 9, 0}},
     {"keys go in order", "", {1, 1, 0, 0}, "iHi C", "Hi C", {1, 1, 4, 0}},
-    {"typing at the right edge shifts", "", {1, 1, 77, 0}, "ixy", "                                                                             xy", {1, 1, 71, 1}},
-    {"the partner shown after a bracket leaves the cursor to move on", "", {1, 1, 0, 0}, "<C-P>i(a)", "(a)", {1, 1, 3, 0}},
-    {"insert backspace removes the character left", "abc", {1, 1, 3, 0}, "i<BS>", "ab", {1, 1, 2, 0}},
+    {"typing at the right edge shifts", "", {1, 1, 77, 0}, "ixy",
+     std::string(77, ' ') + "xy", {1, 1, 71, 1}},
+    {"a bracket's partner is shown, then the cursor moves on", "", {1, 1, 0, 0},
+     "<C-P>i(a)", "(a)", {1, 1, 3, 0}},
+    {"insert backspace removes the character left", "abc", {1, 1, 3, 0}, "i<BS>", "ab",
+     {1, 1, 2, 0}},
     {"change backspace blanks it", "abc", {1, 1, 3, 0}, "c<BS>", "ab ", {1, 1, 2, 0}},
     {"change backspace beyond the end", "abc", {1, 1, 6, 0}, "c<BS>", "abc   ", {1, 1, 5, 0}},
-    {"backspace at column 0 of a shifted window", "abcdefghijk", {1, 1, 0, 1}, "i<BS><Esc>c<BS>", "abcdefghijk", {1, 1, 0, 1}},
+    {"backspace at column 0 of a shifted window", "abcdefghijk", {1, 1, 0, 1}, "i<BS><Esc>c<BS>",
+     "abcdefghijk", {1, 1, 0, 1}},
     {"delete key in insert mode", "abc", {1, 1, 1, 0}, "i<Del>", "ac", {1, 1, 1, 0}},
 };
 

@@ -74,7 +74,9 @@ TEST(Positioning, JumpToTheLineAlreadyLastRestoresTheStatusLine) {
 TEST(Positioning, ChooseCursorRow) {
   EditorOn editor(motion_testing::numbered_lines(100));
   editor.place({50, 7, 0, 0});
-  struct { int line, row; } const cases[] = {{1, 1}, {24, 24}, {25, 7}, {76, 7}, {77, 1}, {100, 24}};
+  struct {
+    int line, row;
+  } const cases[] = {{1, 1}, {24, 24}, {25, 7}, {76, 7}, {77, 1}, {100, 24}};
   for (const auto& c : cases) {
     EXPECT_EQ(edit::choose_cursor_row(editor.state(), c.line), c.row) << c.line;
   }
