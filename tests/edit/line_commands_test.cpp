@@ -121,11 +121,17 @@ TEST(LineCommands, ReturnInAnEmptyBufferGivesTwoLinesWithSlotsOfTheirOwn) {
   EXPECT_EQ(editor.lines(), (Lines{"", "x"}));
 }
 
-TEST(LineCommands, AppendedLineShowsItsNumber) {
+TEST(LineCommands, LinesMadeByReturnShowTheirNumbers) {
   EditorOn editor({"A"});
   editor.state().number_width = 5;
   editor->keys("<Enter>");
   EXPECT_EQ(editor->row_text(2).substr(0, 5), "2   :");
+
+  EditorOn empty({});
+  empty.state().number_width = 5;
+  empty->keys("<Enter>");
+  EXPECT_EQ(empty->row_text(1).substr(0, 5), "1   :");
+  EXPECT_EQ(empty->row_text(2).substr(0, 5), "2   :");
 }
 
 TEST(LineCommands, JoinPast32000OnlySoundsTheBell) {
