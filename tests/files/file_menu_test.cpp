@@ -142,6 +142,26 @@ TEST(FileMenu, EraseAsksFirst) {
   EXPECT_TRUE(ed->file_exists("empty.txt"));
 }
 
+// The system refusing a delete or a write is a run-time error; the buffer stays as it was.
+TEST(FileMenu, RefusedEraseAndWriteAreReportedAsErrors) {
+  auto ed = editor_on("BUF.TXT", {{"buf.txt", "B1\nB2\n"}, {"ro/keep.txt", "K\n"}});
+  auto mount = Mount::read_only(ed->drive_root() / "ro");
+  if (!mount->mounted) GTEST_SKIP() << "cannot bind-mount a read-only directory here";
+  const char* attempts[] = {"FE<Enter>\\RO\\KEEP.TXT<Enter>Y<Enter>",
+                            "FW<Enter>\\RO\\NEW.TXT<Enter>1<Enter>2<Enter>"};
+  for (const char* keys : attempts) {
+    SCOPED_TRACE(keys);
+    ed->keys(keys);
+    EXPECT_TRUE(on_screen(*ed, "ERROR `AD'")) << ed->screen_text();
+    ed->keys(" ");
+    EXPECT_EQ(ed->editor().open_file_number, 0);
+    EXPECT_EQ(ed->editor().buffer().path, "\\");
+  }
+  EXPECT_EQ(ed->read_file("ro/keep.txt"), "K\n");
+  EXPECT_FALSE(ed->file_exists("ro/new.txt"));
+  EXPECT_EQ(lines_of(*ed), (Lines{"B1", "B2"}));
+}
+
 TEST(FileMenu, DirectoryListsThePatternsNamesAndRemembersIt) {
   auto ed = editor_on("\\SRC\\BUF.TXT",
                       {{"src/buf.txt", "B\n"}, {"src/a.txt", "A"}, {"src/c.dat", "C"}});
