@@ -7,6 +7,7 @@
 #include "core/motion.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/line_commands.hpp"
+#include "edit/matching.hpp"
 #include "edit/positioning.hpp"
 #include "files/file_menu.hpp"
 #include "files/print.hpp"
@@ -42,12 +43,12 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {14, no_operation},   // ^H (BS)
     {15, no_operation},   // edit::tab_command
     {16, line_ends},
-    {17, no_operation},   // edit::kiss_command
+    {17, edit::kiss_command},
     {18, no_operation},   // edit::left_word
     {19, edit::return_command},
     {20, screen::toggle_line_numbers},
     {21, no_operation},   // ^O
-    {22, no_operation},   // edit::parenthesis_switch_command
+    {22, edit::parenthesis_switch_command},
     {23, no_operation},   // ^Q
     {24, no_operation},   // edit::right_word
     {25, search::search_next},

@@ -104,7 +104,8 @@ void break_line(core::Editor& e) {
 // other line only INSERT mode opens one below.
 void return_command(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (b.line_count == 0) {
+  const bool was_empty = b.line_count == 0;
+  if (was_empty) {
     store::insert_lines(e, 1, 1);
     if (e.op_result != 0) return;
   }
@@ -123,8 +124,9 @@ void return_command(core::Editor& e) {
   if (redraw) {
     screen::draw_window(e, core::top_line(e));
   } else if (on_last_line && b.cursor_row != core::window_rows) {
-    // The appended line's row showed the blank beyond the text; draw it as a line so that its
-    // number appears while line numbers are shown.
+    // The rows of the lines made here showed the blank beyond the text; draw them as lines so
+    // that their numbers appear while line numbers are shown.
+    if (was_empty) screen::draw_line(e, b.cursor_row, b.current_line, "");
     screen::draw_line(e, b.cursor_row + 1, b.current_line + 1, "");
   }
   core::line_down(e);

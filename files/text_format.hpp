@@ -40,7 +40,6 @@ class LineReader {
   bool text_after_end();
 
   bool long_line_seen() const { return long_line_seen_; }  // a line was cut into pieces
-  bool ended() const { return ended_; }
   // Offset in bytes of the end of the text (the first 1Ah, or the file's length).
   std::uint32_t text_end_offset() const { return text_end_offset_; }
   // The text is empty or its last byte is LF: appended lines start on a line of their own.

@@ -185,13 +185,7 @@ void KeyDecoder::csi(std::uint8_t byte) {
     raw_ += '$';
     finish_csi(byte);  // rxvt Shift+editing key, "CSI 2 $"
   } else if (byte >= 0x20 && byte <= 0x3F) {
-    // An overlong sequence is read to its end and dropped there (marked as private).
-    if (params_.size() >= max_params) {
-      params_[0] = '<';
-      return;
-    }
-    raw_ += static_cast<char>(byte);
-    params_ += static_cast<char>(byte);
+    add_param(byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     raw_ += static_cast<char>(byte);
     finish_csi(byte);
@@ -234,7 +228,8 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte) {
         return emit_code(static_cast<std::uint32_t>(p.get(2, 0, 0)), 0, mods);
       }
       auto named = key_tables::tilde_key(first, options_.linux_console);
-      if (!named || release) return reset();
+      if (release) return reset();
+      if (!named) return emit(Key::none);
       bool shift = final_byte == '$' || final_byte == '@';
       bool ctrl = final_byte == '^' || final_byte == '@';
       return emit(named->key, merge(mods, named->shift || shift, named->ctrl || ctrl));
@@ -251,7 +246,12 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte) {
       break;
   }
   auto named = key_tables::csi_letter_key(final_byte);
-  if (!named || release) return reset();
+  if (release) return reset();
+  if (!named) {
+    // Focus, status and window reports are not keys.
+    bool report = std::string_view("IOntx").find(static_cast<char>(final_byte)) != std::string_view::npos;
+    return report ? reset() : emit(Key::none);
+  }
   emit(named->key, merge(mods, named->shift, named->ctrl), named->text);
 }
 
@@ -267,20 +267,29 @@ void KeyDecoder::emit_code(std::uint32_t code, std::uint32_t shifted_code, Modif
   }
   if (code >= 57344 && code <= 63743) {  // kitty's private-use key numbers
     auto named = key_tables::kitty_key(code, mods.shift);
-    if (!named) return reset();
+    if (!named) return emit(Key::none);
     return emit(named->key, mods, named->text);
   }
   if (mods.shift && shifted_code != 0) code = shifted_code;
   if (mods.shift && code >= 'a' && code <= 'z') code -= 'a' - 'A';
   auto byte = code >= 0x20 ? cp437_from_unicode(static_cast<char32_t>(code)) : std::nullopt;
-  if (!byte) return reset();
+  if (!byte) return emit(Key::none);
   emit(Key::character, mods, *byte);
+}
+
+// An overlong sequence is read to its end and dropped there: it is marked as private.
+void KeyDecoder::add_param(std::uint8_t byte) {
+  if (params_.size() >= max_params) {
+    params_[0] = '<';
+    return;
+  }
+  raw_ += static_cast<char>(byte);
+  params_ += static_cast<char>(byte);
 }
 
 void KeyDecoder::ss3(std::uint8_t byte) {
   if (byte >= '0' && byte <= ';') {
-    raw_ += static_cast<char>(byte);
-    params_ += static_cast<char>(byte);
+    add_param(byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     raw_ += static_cast<char>(byte);
     finish_ss3(byte);
@@ -290,11 +299,12 @@ void KeyDecoder::ss3(std::uint8_t byte) {
 }
 
 void KeyDecoder::finish_ss3(std::uint8_t final_byte) {
+  if (!params_.empty() && params_[0] == '<') return reset();
   Params p = parse_params(params_);
   // "ESC O 5 A" and "ESC O 1 ; 5 A" both carry the modifier last.
   Modifiers mods = modifiers_of(p.count >= 2 ? p.get(1, 0, 1) : p.get(0, 0, 1));
   auto named = key_tables::ss3_key(final_byte);
-  if (!named) return reset();
+  if (!named) return emit(Key::none);
   emit(named->key, merge(mods, named->shift, named->ctrl), named->text);
 }
 
@@ -303,7 +313,7 @@ void KeyDecoder::linux_f(std::uint8_t byte) {
   constexpr Key keys[] = {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5};
   if (byte >= 'A' && byte <= 'E') return emit(keys[byte - 'A']);
   if (byte < 0x20 || byte >= 0x7F) return restart(byte);
-  reset();
+  emit(Key::none);
 }
 
 void KeyDecoder::utf8_lead(std::uint8_t byte) {
@@ -326,9 +336,11 @@ void KeyDecoder::utf8(std::uint8_t byte) {
   if (--utf8_left_ > 0) return;
   bool valid = code_point_ >= code_point_min_ && code_point_ <= 0x10FFFF &&
                !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
-  auto cp = valid ? cp437_from_unicode(code_point_) : std::nullopt;
-  if (!cp) return reset();
-  emit(Key::character, {}, *cp);
+  if (!valid) return reset();
+  auto cp = cp437_from_unicode(code_point_);
+  if (cp) return emit(Key::character, {}, *cp);
+  // A character without a byte is a key without a word; inside a paste it just goes.
+  paste_ ? reset() : emit(Key::none);
 }
 
 // Inside a bracketed paste everything but the end marker is text: CR, LF and CR LF are one

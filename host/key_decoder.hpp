@@ -1,6 +1,9 @@
 // Turns the bytes a terminal sends into key events. A pure state machine: it is fed bytes and
 // the time that passed without input, and never reads or sleeps itself.
 //
+// A key the decoder knows no name for (F11, F12, a character outside code page 437, ...)
+// comes out as Key::none with its bytes, so that the key viewer can show it.
+//
 // Every common encoding is accepted at all times: legacy xterm/VT sequences with modifier
 // parameters, SS3 forms, tilde keys, the Linux console's and rxvt's forms, xterm
 // modifyOtherKeys (both forms), kitty CSI u with sub-parameters, the keypad in application mode,
@@ -42,7 +45,7 @@ class KeyDecoder {
   void elapsed(int ms);
 
   bool has_event() const { return !events_.empty(); }
-  // The oldest decoded event; Key::none when there is none.
+  // The oldest decoded event (a default KeyEvent when there is none).
   KeyEvent take();
 
   // Milliseconds of further quiet after which elapsed() would decide something (a lone ESC,
@@ -66,6 +69,7 @@ class KeyDecoder {
   void paste_text(std::uint8_t byte);
 
   void dispatch(std::uint8_t byte);
+  void add_param(std::uint8_t byte);
   void restart(std::uint8_t byte);
   void utf8_lead(std::uint8_t byte);
   void finish_csi(std::uint8_t final_byte);

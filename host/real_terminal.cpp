@@ -111,14 +111,19 @@ std::string RealTerminal::restore_bytes() const {
 // terminal sends. Keys typed meanwhile stay in the decoder.
 void RealTerminal::probe_keyboard() {
   write(probe_bytes);
+  wait_for_device_attributes(options_.probe_ms);
+  kitty_ = decoder_.replies().kitty_flags > 0;
+}
+
+// Reads input until the terminal's next DA1 reply (sent just before) or timeout_ms.
+void RealTerminal::wait_for_device_attributes(int timeout_ms) {
   int before = decoder_.replies().device_attributes;
   std::uint64_t start = monotonic_now_ms();
   for (;;) {
     int spent = static_cast<int>(monotonic_now_ms() - start);
-    if (hung_up_ || decoder_.replies().device_attributes > before || spent >= options_.probe_ms) break;
-    read_input(options_.probe_ms - spent);
+    if (hung_up_ || decoder_.replies().device_attributes > before || spent >= timeout_ms) return;
+    read_input(timeout_ms - spent);
   }
-  kitty_ = decoder_.replies().kitty_flags > 0;
 }
 
 void RealTerminal::restore() {
@@ -127,13 +132,7 @@ void RealTerminal::restore() {
   if (!hung_up_ && terminal_guard::armed()) {
     // Stop the extended key reports first, then drop what is still in flight up to a fence.
     write(std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_off) + std::string(fence_bytes));
-    int before = decoder_.replies().device_attributes;
-    std::uint64_t start = monotonic_now_ms();
-    for (;;) {
-      int spent = static_cast<int>(monotonic_now_ms() - start);
-      if (hung_up_ || decoder_.replies().device_attributes > before || spent >= options_.fence_ms) break;
-      read_input(options_.fence_ms - spent);
-    }
+    wait_for_device_attributes(options_.fence_ms);
     write(restore_bytes());
   }
   ::tcsetattr(in_fd, TCSAFLUSH, &saved_);

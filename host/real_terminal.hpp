@@ -52,6 +52,7 @@ class RealTerminal : public Terminal {
  private:
   void enter();
   void probe_keyboard();
+  void wait_for_device_attributes(int timeout_ms);
   void handle_signals();
   void check_size();
   void flush(bool paced);

@@ -1,6 +1,6 @@
 // The diff works on cells as they look, so attribute bytes that look alike (blanks of any
-// foreground) need no output. Costs are counted in cells changed; the exact byte choice
-// between a CUP and rewriting a short gap is made per gap.
+// foreground) need no output. Scrolling and insert/delete are chosen by estimated cost (cells
+// to draw plus a move per run); between a CUP and rewriting a short gap the exact bytes decide.
 #include "host/renderer.hpp"
 
 #include <algorithm>
@@ -24,8 +24,8 @@ class Writer {
   Writer(TerminalState& state, const RenderOptions& options) : st_(state), opt_(options) {}
 
   std::string out;
-  int runs = 0;         // separately positioned runs of cells
-  bool special = false;  // scrolling or insert/delete was used
+  int runs = 0;          // separately positioned runs of cells
+  bool special = false;  // the screen was cleared or scrolled
 
   static std::string cup(int row, int column) {
     if (row == 0 && column == 0) return "\x1b[H";
@@ -48,8 +48,8 @@ class Writer {
     st_.rendition = s;
     st_.rendition_known = true;
   }
-  // Whether `s` is needed for `cell` or the current rendition already draws it alike
-  // (a blank needs only the right background).
+  // Whether the rendition `current` already draws `cell` as it looks (a blank needs only
+  // the right background).
   static bool draws_alike(const Style& current, bool known, const ShownCell& cell) {
     if (!known) return false;
     if (current == cell.style) return true;

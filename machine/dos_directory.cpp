@@ -67,8 +67,9 @@ bool is_inside(const fs::path& path, const fs::path& root) {
 
 std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& drive_root) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& item : fs::directory_iterator(dir, ec)) names.push_back(item.path().filename());
+  std::error_code ec;  // an unreadable directory lists as empty; nothing here throws
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename());
   // Listed in order of the names in any case, ties in byte order: stable, and the order a
   // reader expects; of names that differ only in case, the first here keeps the 8.3 name.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

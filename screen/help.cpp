@@ -18,10 +18,10 @@ struct FrameGlyph {
   unsigned char cp437;
 };
 constexpr std::array<FrameGlyph, 13> frame_glyphs{{
-    {U'\u2554', 0xC9}, {U'\u2550', 0xCD}, {U'\u2557', 0xBB}, {U'\u2551', 0xBA},
-    {U'\u2560', 0xCC}, {U'\u2564', 0xD1}, {U'\u2566', 0xCB}, {U'\u2563', 0xB9},
-    {U'\u2502', 0xB3}, {U'\u255A', 0xC8}, {U'\u2567', 0xCF}, {U'\u2569', 0xCA},
-    {U'\u255D', 0xBC},
+    {U'╔', 0xC9}, {U'═', 0xCD}, {U'╗', 0xBB}, {U'║', 0xBA},
+    {U'╠', 0xCC}, {U'╤', 0xD1}, {U'╦', 0xCB}, {U'╣', 0xB9},
+    {U'│', 0xB3}, {U'╚', 0xC8}, {U'╧', 0xCF}, {U'╩', 0xCA},
+    {U'╝', 0xBC},
 }};
 
 using HelpRow = std::array<char, help_width>;

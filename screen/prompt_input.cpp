@@ -133,10 +133,12 @@ bool return_rule(Field& f) {
   return false;
 }
 
-constexpr std::array<Rule, 12> rules{escape_rule,      right_rule,    left_rule,   insert_rule,
-                                     delete_rule,      command_key_rule, field_start_rule,
-                                     restore_rule,     number_rule,   file_name_rule,
-                                     text_rule,        return_rule};
+// In this order: a later rule still sees a key that an earlier one rejected.
+constexpr std::array<Rule, 12> rules{
+    escape_rule,      right_rule,       left_rule,    insert_rule,
+    delete_rule,      command_key_rule, field_start_rule, restore_rule,
+    number_rule,      file_name_rule,   text_rule,    return_rule,
+};
 
 void enter_backspace(Field& f) {
   f.text.erase(static_cast<std::size_t>(f.position - 2), 1);

@@ -40,10 +40,9 @@ void save_primary_line_map(core::Editor& e) {
     store_put_integer(e.store, saved_line_map, i, e.line_map[i]);
 }
 
-// Reads the newly named file into the current buffer and puts the cursor on line 1.
-void load_opened_buffer(core::Editor& e) {
+// Finishes opening after the read: new file or backup name, cursor on line 1.
+void finish_opening(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  files::read_buffer_file(e);
   if (e.op_result > 0) {
     b.is_new_file = 1;
     b.line_count = 0;
@@ -56,6 +55,20 @@ void load_opened_buffer(core::Editor& e) {
   b.cursor_row = 1;
   b.cursor_column = 0;
   b.mode = core::command_mode;
+}
+
+// Reads the newly named file into the current buffer and puts the cursor on line 1. A file
+// loaded only in part is reported by the reader after the loading, with the buffer marked
+// cannot_save: the buffer is opened and shown all the same before the report goes on.
+void load_opened_buffer(core::Editor& e) {
+  try {
+    files::read_buffer_file(e);
+  } catch (const core::RunError&) {
+    finish_opening(e);
+    screen::draw_window(e, 1);
+    throw;
+  }
+  finish_opening(e);
 }
 
 }  // namespace

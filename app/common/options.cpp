@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t min_memory_kb = 128;
+constexpr std::uint32_t min_memory_kb = 64;
 constexpr std::uint32_t pc_max_memory_kb = 704;    // up to the PC's video memory at B0000h
 constexpr std::uint32_t int49_max_memory_kb = 888; // up to the INT 49h screen at DE000h
 

@@ -55,7 +55,7 @@ TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
       {{"--drive"}, "--drive needs L=DIR"},
       {{"--drive", "1=/tmp"}, "--drive needs L=DIR"},
       {{"--drive", "D:/x"}, "--drive needs L=DIR"},
-      {{"--memory", "64"}, "--memory needs KB"},
+      {{"--memory", "63"}, "--memory needs KB"},
       {{"--memory", "640k"}, "--memory needs KB"},
       {{"--memory", "99999999999"}, "--memory needs KB"},
       {{"--printer-queue", "-oops"}, "--printer-queue needs"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,24 @@ TEST(TextFormat, TellsFillingFromTextAfterTheEndMark) {
     EXPECT_EQ(reader.text_after_end(), c.after_end);
     EXPECT_EQ(reader.text_end_offset(), c.text_end);
     EXPECT_EQ(reader.ends_at_line_start(), c.at_line_start);
+  }
+}
+
+// Random files of the bytes that matter: whatever is read, written and read again gives the
+// same lines, and no line is longer than a text may be.
+TEST(TextFormat, WritingWhatWasReadKeepsTheLines) {
+  std::mt19937 random(1);
+  const char alphabet[] = {'a', '\r', '\n', '\x1A', '\0'};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 3000);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % sizeof alphabet];
+    if (round % 50 == 0) bytes.insert(0, std::string(40000 + round, 'x'));
+    LineReader first(string_source(bytes, 1 + random() % 3000));
+    const std::vector<std::string> lines = read_all(first);
+    for (const auto& line : lines) ASSERT_LE(line.size(), 32767u);
+    LineReader second(string_source(write_all(lines), 2048));
+    ASSERT_EQ(read_all(second), lines) << "round " << round;
   }
 }
 

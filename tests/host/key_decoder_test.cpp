@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -83,7 +84,7 @@ const Case cases[] = {
     {"modified F1-F4", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;2S\x1bO2P", "S-f1 C-f2 A-f3 S-f4 S-f1"},
     {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "f5 f6 f7 f8 f9 f10"},
     {"tilde F1-F4 and modified", "\x1b[11~\x1b[13~\x1b[15;2~\x1b[21;5~", "f1 f3 S-f5 C-f10"},
-    {"F11 F12 dropped", "\x1b[23~\x1b[24~\x1b[15;6~x", "C-S-f5 'x'"},
+    {"F11 F12 have no name", "\x1b[23~\x1b[24~\x1b[15;6~x", "none none C-S-f5 'x'"},
     {"back tab", "\x1b[Z", "S-tab"},
     // Linux console and rxvt
     {"linux F1-F5", "\x1b[[A\x1b[[E", "f1 f5"},
@@ -100,19 +101,20 @@ const Case cases[] = {
     {"kitty keypad", "\x1b[57407u\x1b[57414u\x1b[57409u\x1b[57419u", "kp8 kpenter kp. up"},
     {"kitty shifted keypad", "\x1b[57419;2u\x1b[57423;2u\x1b[57426;2u\x1b[57427;2u",
      "S-kp8 S-kp7 S-kp. S-kp5"},
-    {"kitty unknown keys dropped", "\x1b[57427u\x1b[57441;2u\x1b[57376ux", "'x'"},
+    {"kitty unknown keys", "\x1b[57427u\x1b[57441;2u\x1b[57376ux", "none none none 'x'"},
     // application keypad
     {"DECKPAM keypad", "\x1bOx\x1bOr\x1bOn\x1bOo\x1bOM\x1bOk", "kp8 kp2 kp. kp/ kpenter kp+"},
     // replies and reports
     {"replies dropped", "\x1b[?1;2c\x1b[?1u\x1b[5;10R\x1b[I\x1b[Ox", "'x'"},
     {"F3 vs cursor report", "\x1b[R\x1b[1;2R\x1b[1;1R\x1b[2;2R", "f3 S-f3"},
     {"mouse dropped", "\x1b[M !!\x1b[<0;10;5M\x1b[<0;10;5mx", "'x'"},
-    {"unknown and long dropped", "\x1b[99~\x1b[" + std::string(80, '1') + "~y", "'y'"},
+    {"unknown and long", "\x1b[99~\x1b[" + std::string(80, '1') + "~y", "none 'y'"},
+    {"long SS3 dropped", "\x1bO" + std::string(80, '5') + "Ay", "'y'"},
     {"sequence cut by ESC", "\x1b[1;\x1b[A", "up"},
     {"sequence cut by control", "\x1b[1\x01", "C-'a'"},
     // UTF-8
     {"utf8 to code page 437", "\xc3\xa9\xe2\x95\x94\xce\xb2\xe2\x8c\x82", "<82> <c9> <e1> <7f>"},
-    {"utf8 without a byte dropped", "\xe2\x82\xac\xe2\x98\xba" "a", "'a'"},
+    {"utf8 without a byte", "\xe2\x82\xac\xe2\x98\xba" "a", "none none 'a'"},
     {"utf8 invalid dropped", "\xc3(\xff\xed\xa0\x80x", "'(' 'x'"},
     {"alt then utf8", "\x1b\xc3\xa9", "esc <82>"},
     // bracketed paste
@@ -170,6 +172,40 @@ TEST(KeyDecoder, WaitsUntilTheDeadline) {
   EXPECT_EQ(d.deadline_ms(), 1);
   EXPECT_EQ(decode(d, "`1`"), "A-'['");
   EXPECT_EQ(d.deadline_ms(), -1);
+}
+
+// Random bytes, heavy in the bytes sequences are made of: nothing crashes, nothing is held
+// for ever, and a paste never yields anything but text, Enter and Tab.
+TEST(KeyDecoder, SurvivesRandomInput) {
+  const std::string alphabet = std::string("\x1b[O;:0123456789~u$^@ABCDPQRSZabcdMm<?>\r\n\t\x01\x7f") +
+                               "\xc3\xa9\xe2\x95\x94\xff\x80";
+  std::mt19937 rng(7);
+  for (bool in_paste : {false, true}) {
+    KeyDecoder d;
+    if (in_paste) {
+      for (char c : std::string("\x1b[200~")) d.feed(static_cast<std::uint8_t>(c));
+    }
+    for (int i = 0; i < 200000; ++i) {
+      std::uint8_t b = rng() % 4 == 0 ? static_cast<std::uint8_t>(rng())
+                                      : static_cast<std::uint8_t>(alphabet[rng() % alphabet.size()]);
+      if (in_paste && b == 0x1b) b = 'x';  // keep the paste going
+      d.feed(b);
+      if (rng() % 50 == 0) d.elapsed(static_cast<int>(rng() % 80));
+      while (d.has_event()) {
+        KeyEvent e = d.take();
+        if (in_paste) {
+          EXPECT_TRUE(e.key == Key::character || e.key == Key::enter || e.key == Key::tab);
+          EXPECT_FALSE(e.mods.ctrl || e.mods.alt);
+        }
+        if (e.key == Key::character) {
+          EXPECT_GE(e.text, 0x20);
+        }
+      }
+    }
+    d.elapsed(2000);
+    while (d.has_event()) d.take();
+    EXPECT_FALSE(d.holding());
+  }
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 struct TempDir {
   fs::path path;
   TempDir() {
-    char name[] = "/tmp/merivex-printers-XXXXXX";
-    path = ::mkdtemp(name);
+    std::string pattern = (fs::temp_directory_path() / "merivex-printers-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
   }
   ~TempDir() { fs::remove_all(path); }
   std::string file(const std::string& name) const { return (path / name).string(); }

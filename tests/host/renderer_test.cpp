@@ -282,7 +282,9 @@ TEST(Renderer, SmallChangesCostFewBytes) {
 TEST(Renderer, UsesScrollingAndInsertDelete) {
   RenderOptions options;
   Frame f = blank_frame();
-  for (int r = 1; r < rows; ++r) put_text(f, r, 0, "text line number " + std::to_string(r) + " xxxxxxxxxxxxxxxxxxxxxxxxxx");
+  for (int r = 1; r < rows; ++r) {
+    put_text(f, r, 0, "text line number " + std::to_string(r) + " and the rest of the line");
+  }
   TerminalState state;
   host::render(state, f, options);
   Screen screen;

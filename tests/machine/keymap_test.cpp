@@ -71,7 +71,7 @@ TEST(Keymap, PcWords) {
       {Key::keypad_8, "", 0, 0x4838, 0}, {Key::keypad_8, "S", 0, 0x4838, 0x02},
       {Key::keypad_7, "S", 0, 0x4737, 0x02}, {Key::keypad_dot, "S", 0, 0x532E, 0x02},
       {Key::keypad_9, "C", 0, 0x8400, 0x04}, {Key::keypad_enter, "S", 0, 0x1C0D, 0x02},
-      {Key::keypad_slash, "", 0, 0x352F, 0},
+      {Key::keypad_slash, "", 0, 0x352F, 0}, {Key::none, "", 0, -1, 0},
   });
 }
 

@@ -1,0 +1,109 @@
+#include "app/common/run_editor.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/common/key_viewer.hpp"
+#include "app/common/options.hpp"
+#include "core/editor.hpp"
+#include "core/main_loop.hpp"
+#include "host/printers.hpp"
+#include "host/real_clock.hpp"
+#include "host/real_terminal.hpp"
+
+namespace app {
+namespace {
+
+std::string environment_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+Environment real_environment(const ProgramBuild& build) {
+  Environment env;
+  env.pc = build.kind == machine::MachineKind::pc;
+  env.program_name = build.values.program_name;
+  env.version_text = build.values.version_text;
+  std::error_code error;
+  env.working_directory = std::filesystem::current_path(error).string();
+  env.home = environment_value("HOME");
+  env.config_home = environment_value("XDG_CONFIG_HOME");
+  return env;
+}
+
+int fail(const Environment& env, int status, const std::string& message) {
+  std::cerr << env.program_name << ": " << message << '\n';
+  return status;
+}
+
+std::unique_ptr<host::PrinterSink> make_printer(const Options& options) {
+  if (!options.printer_file.empty()) return std::make_unique<host::FilePrinter>(options.printer_file);
+  if (!options.printer_queue.empty()) return std::make_unique<host::QueuePrinter>(options.printer_queue);
+  return nullptr;
+}
+
+// The editor on the real terminal. The terminal is given back before anything is written to
+// stderr, so every message appears on the normal screen.
+int run_on_terminal(const machine::MachineConfig& config, const Options& options,
+                    const ProgramBuild& build, std::string& message) {
+  host::RealClock clock;
+  std::unique_ptr<host::PrinterSink> printer = make_printer(options);
+  host::RealTerminal terminal;
+  std::unique_ptr<machine::Machine> m =
+      machine::make_machine(config, {&terminal, &clock, printer.get()});
+  std::unique_ptr<console::Console> console = build.make_console(*m);
+  core::Editor editor(*m, *console, build.values);
+  int status = 1;
+  try {
+    status = core::run(editor);
+  } catch (const host::InputClosed&) {
+    message = "the terminal closed";
+  }
+  terminal.restore();
+  if (!editor.stop_message.empty()) message = editor.stop_message;
+  return status;
+}
+
+}  // namespace
+
+int run_program(const std::vector<std::string>& args, const ProgramBuild& build) {
+  const Environment env = real_environment(build);
+  const ParseResult parsed = parse_options(args, env);
+  if (parsed.exit_status == 0) {
+    std::cout << parsed.message << '\n';
+    return 0;
+  }
+  if (parsed.exit_status > 0) {
+    std::cerr << parsed.message << '\n';
+    return parsed.exit_status;
+  }
+  const Options& options = parsed.options;
+  if (options.action == Action::keys) return run_key_viewer();
+  const std::vector<machine::DriveMapping> drives = drive_table(options);
+  if (const std::string missing = missing_drive_directory(drives); !missing.empty()) {
+    return fail(env, 1, missing);
+  }
+  const std::string tail = command_tail_for(options.name, drives, env.working_directory);
+  if (!options.name.empty() && tail.empty()) {
+    return fail(env, 2, options.name + " lies on no drive (try --drive)");
+  }
+  if (isatty(STDIN_FILENO) == 0) return fail(env, 1, "standard input is not a terminal");
+  std::string message;
+  try {
+    const int status = run_on_terminal(machine_config(options, env, build.kind, tail), options, build, message);
+    if (!message.empty()) return fail(env, status == 0 ? 1 : status, message);
+    return status;
+  } catch (const std::runtime_error& error) {
+    return fail(env, 1, error.what());
+  }
+}
+
+int run_program(int argc, char** argv, const ProgramBuild& build) {
+  return run_program(std::vector<std::string>(argv + 1, argv + argc), build);
+}
+
+}  // namespace app

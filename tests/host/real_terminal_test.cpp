@@ -1,0 +1,133 @@
+// The real terminal on a pseudo-terminal: start-up, raw mode, keys, drawing and restore.
+#include "host/real_terminal.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string describe(const host::KeyEvent& e) {
+  return std::to_string(static_cast<int>(e.key)) + (e.mods.ctrl ? "c" : "") + ":" +
+         std::to_string(e.text) + " ";
+}
+
+// In the child: takes the terminal, reports raw mode and three keys on `report`, draws, and
+// reports whether restoring gave back the original mode.
+[[noreturn]] void child(int report) {
+  termios before{};
+  tcgetattr(0, &before);
+  std::string out;
+  {
+    host::RealTerminalOptions options;
+    options.fence_ms = 2000;
+    host::RealTerminal t(options);
+    termios raw{};
+    tcgetattr(0, &raw);
+    bool is_raw = !(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(raw.c_iflag & (IXON | ICRNL));
+    out += is_raw ? "raw " : "cooked ";
+    host::Frame f;
+    for (auto& c : f.cells) c = {' ', 0x07};
+    f.cells[0] = {0x1B, 0x07};
+    t.present(f);
+    for (int i = 0; i < 3; ++i) {
+      auto e = t.next_key(-1);
+      if (e) out += describe(*e);
+    }
+    t.restore();
+  }
+  termios after{};
+  tcgetattr(0, &after);
+  bool same = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+              after.c_oflag == before.c_oflag;
+  out += same ? "restored" : "not-restored";
+  [[maybe_unused]] ssize_t n = write(report, out.data(), out.size());
+  _exit(0);
+}
+
+struct Session {
+  std::string screen;  // everything the program wrote
+  std::string report;
+};
+
+// Runs the child on a pty, answering each DA1 query with `reply`, typing `keys` once the
+// program has drawn.
+Session run(const std::string& reply, const std::string& keys) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  winsize ws{25, 80, 0, 0};
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    child(pipe_fds[1]);
+  }
+  close(pipe_fds[1]);
+  Session s;
+  std::size_t answered = 0;
+  bool typed = false;
+  for (int spins = 0; spins < 500; ++spins) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
+    poll(fds, 2, 20);
+    char buf[4096];
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) s.screen.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fds[1].revents & POLLIN) {
+      ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      s.report.append(buf, static_cast<std::size_t>(n));
+    }
+    for (std::size_t at; (at = s.screen.find("\x1b[c", answered)) != std::string::npos;) {
+      answered = at + 3;
+      [[maybe_unused]] ssize_t n = write(master, reply.data(), reply.size());
+    }
+    if (!typed && s.screen.find("\xe2\x86\x90") != std::string::npos) {
+      typed = true;
+      [[maybe_unused]] ssize_t n = write(master, keys.data(), keys.size());
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  close(pipe_fds[0]);
+  return s;
+}
+
+const std::string keys = "a\x1b[1;5D\x1b[200~\x01x\x1b[201~";
+// 'a' (character 97), Ctrl+Left (Key::left = 8), the paste's 'x' without its ^A.
+const std::string expected_keys = "1:97 8c:0 1:120 ";
+
+TEST(RealTerminal, StartsRawDecodesKeysAndRestores) {
+  Session s = run("\x1b[?62;22c", keys);
+  EXPECT_EQ(s.report, "raw " + expected_keys + "restored");
+  EXPECT_NE(s.screen.find("\x1b[?1049h\x1b[?7l"), std::string::npos);
+  EXPECT_NE(s.screen.find("\x1b[?2004h"), std::string::npos);
+  EXPECT_NE(s.screen.find("\x1b[>4;2m"), std::string::npos);  // modifyOtherKeys, no kitty
+  EXPECT_EQ(s.screen.find("\x1b[>1u"), std::string::npos);
+  std::size_t end = s.screen.rfind("\x1b[?1049l");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_NE(s.screen.rfind("\x1b[>4m", end), std::string::npos);
+  EXPECT_NE(s.screen.rfind("\x1b[?2004l", end), std::string::npos);
+  EXPECT_NE(s.screen.rfind("\x1b[?25h", end), std::string::npos);
+}
+
+TEST(RealTerminal, UsesTheKittyProtocolWhenItAnswers) {
+  Session s = run("\x1b[?1u\x1b[?62;22c", keys);
+  EXPECT_EQ(s.report, "raw " + expected_keys + "restored");
+  std::size_t push = s.screen.find("\x1b[>1u");
+  std::size_t pop = s.screen.rfind("\x1b[<u");
+  std::size_t leave = s.screen.rfind("\x1b[?1049l");
+  ASSERT_NE(push, std::string::npos);
+  ASSERT_NE(pop, std::string::npos);
+  EXPECT_LT(push, pop);
+  EXPECT_LT(pop, leave);  // flags popped before leaving the alternate screen
+}
+
+}  // namespace
