@@ -53,7 +53,9 @@ TEST_F(BufferSwitchTest, EachBufferKeepsItsLinesCursorAndMarks) {
 }
 
 TEST_F(BufferSwitchTest, CancellingTheNameLeavesThePrimaryBufferCurrent) {
-  ed.keys("FB<Enter><Esc>");
+  ed.keys("FB<Enter>T.TXT<Enter>");  // the primary buffer's own file: asked again
+  EXPECT_NE(ed.row_text(0).find("FILE NAME:"), std::string::npos);
+  ed.keys("<Esc>");
   EXPECT_EQ(editor().current_buffer, 0);
   EXPECT_EQ(editor().buffers[1].file_name, "");
   EXPECT_EQ(lines(), (std::vector<std::string>{"p1", "p2", "p3"}));
