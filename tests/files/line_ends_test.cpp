@@ -1,5 +1,5 @@
 // The choice of line ends for saved files (--line-ends dos|lf|keep): whole buffers and W
-// sections, in both buffers, and on a full disk.
+// sections, in both buffers. A full disk during an LF write: text_file_test, file_menu_test.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,35 +127,6 @@ TEST(LineEnds, WrittenSectionsFollowTheChoice) {
     ed->keys("FW<Enter>OUT.TXT<Enter>2<Enter>3<Enter>");
     EXPECT_EQ(ed->read_file("out.txt"), c.expected) << ed->screen_text();
   }
-}
-
-// A full disk during an LF write: the save is reported and the previous version stays in the
-// backup; a W append leaves the file it extended exactly as it was.
-TEST(LineEnds, AFullDiskDuringAnLfWriteIsHandledAsForDos) {
-  const std::string previous = "old\n";
-  auto ed = editor_with(LineEnds::lf, "\\SMALL\\BIG.TXT", {});
-  auto disk = Mount::small_disk(ed->drive_root() / "small", 64);
-  if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
-  ed->write_file("small/big.txt", previous);
-  ed->write_file("small/out.txt", "X\n");
-  ed->write_file("small/filler", std::string(40 * 1024, 'f'));
-  ed->start();
-  const Lines edited(4, std::string(20000, 'e'));
-  set_lines(*ed, edited);
-
-  ed->keys("FW<Enter>\\SMALL\\OUT.TXT<Enter>1<Enter>4<Enter>");
-  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
-  ed->keys(" ");
-  EXPECT_EQ(ed->read_file("small/out.txt"), "X\n");
-
-  ed->keys("QS<Enter>");
-  EXPECT_FALSE(ed->ended());
-  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
-  ed->keys(" ");
-  EXPECT_EQ(ed->editor().op_result, 1);
-  EXPECT_FALSE(ed->file_exists("small/big.txt"));
-  EXPECT_EQ(ed->read_file("small/big.bak"), previous);
-  EXPECT_TRUE(lines_of(*ed) == edited);
 }
 
 }  // namespace
