@@ -60,6 +60,9 @@ void HeadlessTerminal::bell() {
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
+  // Nothing to hand over: an idle editor stays idle (clearing the flag would leave
+  // wait_until_idle waiting for a wake-up that never comes).
+  if (events.empty()) return;
   std::lock_guard lock(mutex_);
   queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
