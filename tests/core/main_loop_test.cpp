@@ -1,6 +1,10 @@
 // Whole-editor tests of the main loop: ESC, the mode keys, command letters, the error handler.
 #include <gtest/gtest.h>
 
+#include "console/pc/pc_build_values.hpp"
+#include "core/main_loop.hpp"
+#include "machine/dos.hpp"
+#include "tests/support/fake_console.hpp"
 #include "tests/support/headless_editor.hpp"
 
 namespace {
@@ -74,6 +78,11 @@ TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
   HeadlessEditor ed(editing("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
+  // A file left open by the abandoned operation is closed by the handler.
+  const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
+  ASSERT_EQ(file.error, machine::DosError::none);
+  e.open_file_handle = file.handle;
+  e.open_file_number = 1;
   // A recording at the text limit: the next key raises the text-handling error.
   e.recording_key = e.recorder_key = 1;
   e.key_recordings[1] = std::string(core::max_text_length - 2, '1');
@@ -81,12 +90,24 @@ TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
   const std::string message = "ERROR `ST'  ----- CONTACT Halvane Software";
   EXPECT_EQ(ed.row_text(0), std::string(21, ' ') + message + std::string(80 - 21 - message.size(), ' '));
   EXPECT_EQ(e.buffer().mode, command);  // the key in error was abandoned
+  EXPECT_EQ(e.open_file_number, 0);
+  EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
   ed.keys("i");                          // this one only ends the message
   EXPECT_EQ(e.buffer().mode, command);
   EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << ed.row_text(0);
   e.recording_key = 0;
   ed.keys("i");
   EXPECT_EQ(e.buffer().mode, insert);
+}
+
+TEST(ErrorHandler, OutOfMemoryHasItsOwnMessage) {
+  testing_support::FakeEditor f(console::pc::build_values());
+  f.console.push_key(0x1E61);
+  core::error_handler(f.editor, "om");
+  ASSERT_EQ(f.console.row0_at_keys.size(), 1u);  // one key awaited, under the message
+  EXPECT_EQ(f.console.row0_at_keys[0].substr(31, 17), "NOT ENOUGH MEMORY");
+  // The status line has been drawn over the message once the key came.
+  EXPECT_EQ(f.console.row_text(0, 0, 6), "LINE: ");
 }
 
 }  // namespace
