@@ -57,8 +57,13 @@ TEST(Program, StopsWithOneLineAndItsStatus) {
       {"merivex-pc", "--memory 12", 2, "--memory needs KB"},
       {"merivex-pc", "--drive D=/no/such/dir x.txt", 1, "drive D: /no/such/dir is not a directory"},
       {"merivex-pc", "x.txt", 1, "merivex-pc: standard input is not a terminal"},
+      {"merivex-pc", "--drive C=/tmp /etc/x", 2, "/etc/x lies on no drive"},
   };
-  for (const Case& c : cases) {
+  const std::string long_name = "/" + std::string(130, 'a');
+  const Case long_case{"merivex-pc", long_name.c_str(), 2, "NAME is longer than 125 characters"};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back(long_case);
+  for (const Case& c : all) {
     const Outcome r = run(c.program, c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
