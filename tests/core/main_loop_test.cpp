@@ -110,4 +110,15 @@ TEST(ErrorHandler, OutOfMemoryHasItsOwnMessage) {
   EXPECT_EQ(f.console.row_text(0, 0, 6), "LINE: ");
 }
 
+TEST(MainLoop, ShiftReturnBreaksTheLineOnBothBuilds) {
+  for (Build build : {Build::pc, Build::int49}) {
+    HeadlessEditor ed(editing("T.TXT", build));
+    ed.write_file("T.TXT", "abcdef\r\n");
+    ed.keys("<Right><Right><Right><S-Enter>");
+    EXPECT_EQ(ed.editor().buffer().line_count, 2) << ed.screen_text();
+    EXPECT_EQ(ed.row_text(1).substr(0, 4), "abc ");
+    EXPECT_EQ(ed.row_text(2).substr(0, 4), "def ");
+  }
+}
+
 }  // namespace
