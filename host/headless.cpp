@@ -61,7 +61,9 @@ void HeadlessTerminal::bell() {
 
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
+// Nothing queued leaves an idle editor idle.
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
+  if (events.empty()) return;
   std::lock_guard lock(mutex_);
   queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
