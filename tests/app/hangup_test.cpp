@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,8 @@ Outcome type_and_signal(const fs::path& dir, int sig) {
   Outcome o;
   std::size_t answered = 0;
   bool typed = false, signalled = false;
-  for (int spins = 0; spins < 1000; ++spins) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
     pollfd fd{master, POLLIN, 0};
     ::poll(&fd, 1, 10);
     char buf[4096];
@@ -84,7 +86,9 @@ Outcome type_and_signal(const fs::path& dir, int sig) {
 
 TEST(Hangup, SavesTheTypedTextAndExitsWith128PlusTheSignal) {
   for (int sig : {SIGHUP, SIGTERM}) {
-    std::string pattern = (fs::temp_directory_path() / "merivex-hangup-XXXXXX").string();
+    // A valid DOS name: a long one would reach the editor as an alias like MERIVE~1, which
+    // another test's directory of a similar name may take over while this one runs.
+    std::string pattern = (fs::temp_directory_path() / "mXXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path dir = fs::canonical(pattern);
     std::ofstream(dir / "notes.txt", std::ios::binary) << original;
@@ -92,7 +96,8 @@ TEST(Hangup, SavesTheTypedTextAndExitsWith128PlusTheSignal) {
     const Outcome o = type_and_signal(dir, sig);
     EXPECT_EQ(o.status, 128 + sig) << o.output;
     const fs::path recovery = dir / "state" / "merivex" / app::recovery_file_name((dir / "notes.txt").string());
-    EXPECT_EQ(read_host_file(recovery).substr(0, 22), "HELLOfirst\r\nsecond\r\n\x1A\x1A");
+    EXPECT_EQ(read_host_file(recovery).substr(0, 22), "HELLOfirst\r\nsecond\r\n\x1A\x1A")
+        << testing::PrintToString(o.output.substr(o.output.size() > 400 ? o.output.size() - 400 : 0));
     EXPECT_EQ(read_host_file(dir / "notes.txt"), original);
     EXPECT_NE(o.output.find("stopped by SIG"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find(recovery.string()), std::string::npos);
