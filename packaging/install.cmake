@@ -31,3 +31,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to a queue runs lp; without it only --printer FILE prints.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 include(CPack)
+
+if(MERIVEX_TESTS)
+  set(merivex_programs)
+  foreach(program merivex-pc merivex-49)
+    if(TARGET ${program})
+      list(APPEND merivex_programs ${program})
+    endif()
+  endforeach()
+  add_test(NAME Install.PutsProgramsManPageAndReadme
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check_install.sh ${PROJECT_BINARY_DIR} ${merivex_programs})
+endif()
