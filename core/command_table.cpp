@@ -5,10 +5,12 @@
 #include "core/key_input.hpp"
 #include "core/mode_commands.hpp"
 #include "core/motion.hpp"
+#include "edit/blocks.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/line_commands.hpp"
 #include "edit/matching.hpp"
 #include "edit/positioning.hpp"
+#include "edit/tabs.hpp"
 #include "files/file_menu.hpp"
 #include "files/print.hpp"
 #include "files/quit.hpp"
@@ -34,25 +36,25 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {5, column_right},
     {6, column_left},
     {7, edit::append_next_line},
-    {8, no_operation},    // edit::mark_block_begin
-    {9, no_operation},    // edit::change_case_of_character
-    {10, no_operation},   // edit::delete_word
-    {11, no_operation},   // edit::mark_block_end
+    {8, edit::mark_block_begin},
+    {9, edit::change_case_of_character},
+    {10, edit::delete_word},
+    {11, edit::mark_block_end},
     {12, no_operation},   // ^F
     {13, edit::get_line},
     {14, no_operation},   // ^H (BS)
-    {15, no_operation},   // edit::tab_command
+    {15, edit::tab_command},
     {16, line_ends},
     {17, edit::kiss_command},
-    {18, no_operation},   // edit::left_word
+    {18, edit::left_word},
     {19, edit::return_command},
     {20, screen::toggle_line_numbers},
     {21, no_operation},   // ^O
     {22, edit::parenthesis_switch_command},
     {23, no_operation},   // ^Q
-    {24, no_operation},   // edit::right_word
+    {24, edit::right_word},
     {25, search::search_next},
-    {26, no_operation},   // edit::set_tab_stop
+    {26, edit::set_tab_stop},
     {27, edit::unkill},
     {28, no_operation},   // ^V
     {29, edit::show_memory_disk_path},
@@ -70,16 +72,16 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {41, insert_mode_command},
     {42, edit::jump_to_line},
     {43, edit::kill_line},
-    {44, no_operation},   // edit::lower_case_line
-    {45, no_operation},   // edit::move_text
+    {44, edit::lower_case_line},
+    {45, edit::move_text},
     {46, screen::toggle_line_numbers},
     {47, edit::open_line},
     {48, files::print_text},
     {49, files::quit},
-    {50, no_operation},   // edit::remove_text
+    {50, edit::remove_text},
     {51, search::search_and_replace},
-    {52, no_operation},   // edit::tabulate
-    {53, no_operation},   // edit::upper_case_line
+    {52, edit::tabulate},
+    {53, edit::upper_case_line},
     {54, no_operation},   // V
     {55, no_operation},   // W
     {56, no_operation},   // X

@@ -17,6 +17,14 @@ namespace core {
 
 enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
 
+// How the lines of a text file end on disk: `dos` = CR LF, the last 128-byte record filled
+// with 1Ah; `lf` = a lone LF after each line and nothing more.
+enum class TextConvention { dos, lf };
+
+// The convention buffers and sections are written in: always `dos`, always `lf`, or `keep`
+// the convention of the file that is written to (a buffer: the file it was read from).
+enum class LineEnds { dos, lf, keep };
+
 struct EditBuffer {
   int current_line = 0;     // 1-based line of the cursor
   int cursor_row = 0;       // screen row 1..24 of the current line
@@ -34,6 +42,8 @@ struct EditBuffer {
   int block_begin = 0;      // 0 = no mark
   int block_end = 0;
   bool changed = false;     // ours: lines changed since the last read or write
+  // Ours: the convention the reader saw in the buffer's file (lf for a new file).
+  TextConvention file_convention = TextConvention::lf;
 };
 
 struct Editor {
@@ -103,6 +113,7 @@ struct Editor {
   std::string last_file_name;
   std::string last_pattern;
   machine::SearchRecord search_record{};
+  LineEnds line_ends = LineEnds::dos;  // ours: --line-ends
 
   bool running = true;  // cleared by the exit of quit
   int exit_status = 0;

@@ -1,6 +1,7 @@
 // Showing the partner of the bracket under the cursor (^K, and after typing with ^P on).
 #include "edit/matching.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/key_input.hpp"
@@ -121,8 +122,11 @@ void show_partner(core::Editor& e, const Found& f, int seconds) {
     screen::draw_window(e, core::top_line(e));
     screen::move_cursor(e, f.row, w.column + e.number_width);
   } else {
-    screen::draw_window(e, f.line - b.cursor_row + 1);
-    screen::move_cursor(e, b.cursor_row, w.column + e.number_width);
+    // The partner's line goes on the cursor's row; one nearer the start than that row can
+    // only stand on its own row of a window from line 1.
+    const int top = std::max(1, f.line - b.cursor_row + 1);
+    screen::draw_window(e, top);
+    screen::move_cursor(e, f.line - top + 1, w.column + e.number_width);
   }
   show_for(e, f, w, seconds);
   e.horizontal_shift = own_shift;

@@ -90,7 +90,8 @@ bool write_marked_lines(core::Editor& e, RecordWriter& writer) {
 
 void write_new_file(core::Editor& e, const std::string& name) {
   create_tracked(e, name);
-  RecordWriter writer(tracked_sink(e));
+  // A new file takes the convention of the buffer the section comes from.
+  RecordWriter writer(tracked_sink(e), written_convention(e, e.buffer().file_convention));
   if (write_marked_lines(e, writer) && commit_and_close(e) != DosError::disk_full) return;
   close_quietly(e);
   machine::dos::delete_file(e.machine, name);
@@ -123,9 +124,9 @@ void append_to_file(core::Editor& e, const std::string& name) {
   }
   const std::uint32_t text_end = reader.text_end_offset();
   seek_tracked(e, text_end);
-  RecordWriter writer(tracked_sink(e), text_end);
+  RecordWriter writer(tracked_sink(e), written_convention(e, reader.convention()), text_end);
   // A last line without its line end gets one, so the section starts on a line of its own.
-  const bool written = (reader.ends_at_line_start() || writer.write_bytes("\r\n")) &&
+  const bool written = (reader.ends_at_line_start() || writer.write_bytes(writer.line_end())) &&
                        write_marked_lines(e, writer) && truncate_tracked(e);
   if (written && commit_and_close(e) != DosError::disk_full) return;
   close_quietly(e);

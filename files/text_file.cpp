@@ -76,7 +76,7 @@ void make_backup(core::Editor& e, const core::EditBuffer& b) {
 }
 
 bool write_all_lines(core::Editor& e, const core::EditBuffer& b) {
-  RecordWriter writer(tracked_sink(e));
+  RecordWriter writer(tracked_sink(e), written_convention(e, b.file_convention));
   for (int line = 1; line <= b.line_count; ++line) {
     if (!writer.write_line(store::line_text(e, line))) return false;
   }
@@ -99,9 +99,19 @@ bool file_present(core::Editor& e, const std::string& name) {
   return length > 0;
 }
 
+core::TextConvention written_convention(const core::Editor& e, core::TextConvention seen) {
+  switch (e.line_ends) {
+    case core::LineEnds::dos: return core::TextConvention::dos;
+    case core::LineEnds::lf: return core::TextConvention::lf;
+    case core::LineEnds::keep: break;
+  }
+  return seen;
+}
+
 void read_buffer_file(core::Editor& e) {
   e.op_result = 0;
   core::EditBuffer& b = e.buffer();
+  b.file_convention = core::TextConvention::lf;
   if (!file_present(e, b.file_name)) {
     e.op_result = 2;
     return;
@@ -115,6 +125,7 @@ void read_buffer_file(core::Editor& e) {
   const bool trailing = complete && reader.text_after_end();
   close_quietly(e);
   b.changed = false;
+  b.file_convention = reader.convention();
   const bool altered = reader.long_line_seen() || trailing;
   b.cannot_save = complete && !altered ? cannot_save_before : 1;
   if (reader.long_line_seen()) core::raise_error(core::error_code::line_too_long);

@@ -1,7 +1,5 @@
 #include "files/text_format.hpp"
 
-#include "core/editor.hpp"
-
 namespace files {
 
 int LineReader::next_byte() {
@@ -45,6 +43,7 @@ bool LineReader::next_line(std::string& line) {
       const int following = next_byte();
       if (following == '\n') {
         last_byte_ = following;
+        crlf_seen_ = true;
         return true;
       }
       unread(following);
@@ -74,6 +73,10 @@ bool LineReader::text_after_end() {
   return false;
 }
 
+core::TextConvention LineReader::convention() const {
+  return crlf_seen_ || mark_seen_ ? core::TextConvention::dos : core::TextConvention::lf;
+}
+
 int filling_bytes(std::uint32_t offset) {
   return static_cast<int>((record_bytes - offset % record_bytes) % record_bytes);
 }
@@ -99,12 +102,17 @@ bool RecordWriter::write_bytes(std::string_view bytes) {
   return !full_;
 }
 
+std::string_view RecordWriter::line_end() const {
+  return convention_ == core::TextConvention::dos ? "\r\n" : "\n";
+}
+
 bool RecordWriter::write_line(const std::string& text) {
-  return write_bytes(text) && write_bytes("\r\n");
+  return write_bytes(text) && write_bytes(line_end());
 }
 
 bool RecordWriter::finish() {
-  for (int n = filling_bytes(offset_); n > 0; --n) {
+  const bool filled = convention_ == core::TextConvention::dos;
+  for (int n = filled ? filling_bytes(offset_) : 0; n > 0; --n) {
     if (!put(end_of_text_mark)) return false;
   }
   return flush();

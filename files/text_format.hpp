@@ -6,7 +6,8 @@
 // Lines longer than 32767 characters come out in pieces of 32767.
 //
 // Writing: each line followed by CR LF, in records of 128 bytes; the rest of the last record is
-// filled with 1Ah. Nothing at all is written for no lines.
+// filled with 1Ah. Or, for files kept as Linux files, each line followed by LF and nothing
+// else. Nothing at all is written for no lines.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/editor.hpp"
 
 namespace files {
 
@@ -44,6 +47,9 @@ class LineReader {
   std::uint32_t text_end_offset() const { return text_end_offset_; }
   // The text is empty or its last byte is LF: appended lines start on a line of their own.
   bool ends_at_line_start() const { return last_byte_ == -1 || last_byte_ == '\n'; }
+  // After the end of the text: lf when no line ended in CR LF and no 1Ah was found (a text
+  // with no line end at all counts as lf), dos otherwise.
+  core::TextConvention convention() const;
 
  private:
   int next_byte();  // -1 at the physical end
@@ -60,6 +66,7 @@ class LineReader {
   int last_byte_ = -1;           // last byte of the text, -1 before the first
   bool ended_ = false;
   bool mark_seen_ = false;
+  bool crlf_seen_ = false;
   bool long_line_seen_ = false;
   std::uint32_t text_end_offset_ = 0;
 };
@@ -73,18 +80,24 @@ class RecordWriter {
   // `start_offset`: where in the file writing begins, so that the filling ends on a record
   // boundary of the whole file.
   explicit RecordWriter(Sink sink, std::uint32_t start_offset = 0)
-      : sink_(std::move(sink)), offset_(start_offset) {}
+      : RecordWriter(std::move(sink), core::TextConvention::dos, start_offset) {}
+  RecordWriter(Sink sink, core::TextConvention convention, std::uint32_t start_offset = 0)
+      : sink_(std::move(sink)), convention_(convention), offset_(start_offset) {}
+
+  // "\r\n" or "\n", as the convention has it.
+  std::string_view line_end() const;
 
   // Each returns false once the disk has been found full; later calls then do nothing.
-  bool write_line(const std::string& text);  // the text followed by CR LF
+  bool write_line(const std::string& text);  // the text followed by line_end()
   bool write_bytes(std::string_view bytes);
-  bool finish();                             // fills the last record with 1Ah and flushes
+  bool finish();  // dos: fills the last record with 1Ah; then flushes
 
  private:
   bool put(std::uint8_t byte);
   bool flush();
 
   Sink sink_;
+  core::TextConvention convention_;
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
   std::size_t buffered_ = 0;
   std::uint32_t offset_ = 0;  // file offset of the next byte to be written

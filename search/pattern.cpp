@@ -4,52 +4,31 @@
 #include "search/pattern.hpp"
 
 #include <algorithm>
-#include <vector>
 
 namespace search {
 
-namespace {
-
-enum class Kind { exact, any, digit, letter };
-
-struct Element {
-  Kind kind;
-  char character;  // for Kind::exact
-};
-
-struct Compiled {
-  std::vector<Element> elements;
-  std::string literal;  // the characters to find when every element is exact
-  bool has_wildcard = false;
-};
-
-Kind kind_of(char c) {
-  switch (c) {
-    case '?': return Kind::any;
-    case '#': return Kind::digit;
-    case '!': return Kind::letter;
-    default: return Kind::exact;
-  }
-}
-
-Compiled compile(std::string_view pattern) {
-  Compiled p;
+Pattern::Pattern(std::string_view pattern) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    Element element{kind_of(pattern[i]), pattern[i]};
-    if (pattern[i] == '\\') {
-      if (i + 1 == pattern.size()) break;  // a trailing escape escapes nothing
-      element = {Kind::exact, pattern[++i]};
+    Element element{Kind::exact, pattern[i]};
+    switch (pattern[i]) {
+      case '?': element.kind = Kind::any; break;
+      case '#': element.kind = Kind::digit; break;
+      case '!': element.kind = Kind::letter; break;
+      case '\\':
+        if (i + 1 == pattern.size()) return;  // a trailing escape escapes nothing
+        element.character = pattern[++i];
+        break;
+      default: break;
     }
-    p.elements.push_back(element);
+    elements_.push_back(element);
     if (element.kind == Kind::exact)
-      p.literal += element.character;
+      literal_ += element.character;
     else
-      p.has_wildcard = true;
+      has_wildcard_ = true;
   }
-  return p;
 }
 
-bool matches(const Element& element, unsigned char c) {
+bool Pattern::matches(const Element& element, unsigned char c) {
   switch (element.kind) {
     case Kind::any: return true;
     case Kind::digit: return c >= '0' && c <= '9';
@@ -59,31 +38,30 @@ bool matches(const Element& element, unsigned char c) {
   return false;
 }
 
-bool matches_at(const Compiled& p, std::string_view text, std::size_t at) {
-  for (std::size_t i = 0; i < p.elements.size(); ++i)
-    if (!matches(p.elements[i], static_cast<unsigned char>(text[at + i]))) return false;
+bool Pattern::matches_at(std::string_view text, std::size_t at) const {
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    if (!matches(elements_[i], static_cast<unsigned char>(text[at + i]))) return false;
   return true;
 }
 
-}  // namespace
-
-int match_length(std::string_view pattern) {
-  return static_cast<int>(compile(pattern).elements.size());
-}
-
-int find_pattern(std::string_view pattern, std::string_view text, int start) {
+int Pattern::find(std::string_view text, int start) const {
   if (start < 1 || static_cast<std::size_t>(start) > text.size()) return 0;
-  const Compiled p = compile(pattern);
-  const std::size_t length = p.elements.size();
+  const std::size_t length = elements_.size();
   if (length == 0 || length > text.size()) return 0;
   const std::size_t first = static_cast<std::size_t>(start) - 1;
-  if (!p.has_wildcard) {
-    const std::size_t at = text.find(p.literal, first);
+  if (!has_wildcard_) {
+    const std::size_t at = text.find(literal_, first);
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
   }
   for (std::size_t at = first; at + length <= text.size(); ++at)
-    if (matches_at(p, text, at)) return static_cast<int>(at) + 1;
+    if (matches_at(text, at)) return static_cast<int>(at) + 1;
   return 0;
+}
+
+int match_length(std::string_view pattern) { return Pattern(pattern).length(); }
+
+int find_pattern(std::string_view pattern, std::string_view text, int start) {
+  return Pattern(pattern).find(text, start);
 }
 
 std::string upper_cased(std::string text) {

@@ -88,9 +88,8 @@ Choice ask_non_stop(core::Editor& e) {
 }
 
 // Whether a line of `length` still fits the limit with one more match replaced.
-bool replacement_fits(const core::Editor& e, int length) {
-  const int grown =
-      length - match_length(e.search_pattern) + static_cast<int>(e.replacement.size());
+bool replacement_fits(const core::Editor& e, const Pattern& pattern, int length) {
+  const int grown = length - pattern.length() + static_cast<int>(e.replacement.size());
   return grown <= core::max_edit_length;
 }
 
@@ -98,21 +97,21 @@ bool replacement_fits(const core::Editor& e, int length) {
 // just inserted. That place corresponds to the character after the match in the original
 // line, so the original's upper-cased copy is searched throughout and the result is built
 // in one pass. False when the limit stopped it; the replacements made so far are kept.
-bool replace_in_line(core::Editor& e, int line) {
+bool replace_in_line(core::Editor& e, int line, const Pattern& pattern) {
   const std::string text = store::line_text(e, line);
   const std::string upper = upper_cased(text);
-  const int matched = match_length(e.search_pattern);
+  const int matched = pattern.length();
   std::string result;
   int length = static_cast<int>(text.size());  // of the line as replaced so far
   int column = 1;                              // in `text`
   bool fits = true;
   bool replaced_any = false;
   for (;;) {
-    if (!replacement_fits(e, length)) {
+    if (!replacement_fits(e, pattern, length)) {
       fits = false;
       break;
     }
-    const int q = find_pattern(e.search_pattern, upper, column);
+    const int q = pattern.find(upper, column);
     if (q == 0) break;
     result.append(text, column - 1, q - column);
     result += e.replacement;
@@ -126,9 +125,10 @@ bool replace_in_line(core::Editor& e, int line) {
 
 void replace_non_stop(core::Editor& e) {
   screen::show_message(e, searching_message);
+  const Pattern pattern(e.search_pattern);
   for (int line = e.search_first; line <= e.search_last; ++line) {
     show_searched_line(e, line);
-    if (!replace_in_line(e, line)) {
+    if (!replace_in_line(e, line, pattern)) {
       core::sound_bell(e);
       break;
     }
@@ -168,15 +168,16 @@ void search_and_replace(core::Editor& e) {
 void execute_replacement(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (b.current_line < 1 || b.current_line > b.line_count) return;
+  const Pattern pattern(e.search_pattern);
   const int p = core::text_position(e);
   const std::string text = store::line_text(e, b.current_line);
-  if (find_pattern(e.search_pattern, upper_cased(text), p) != p) return;
-  if (!replacement_fits(e, static_cast<int>(text.size()))) {
+  if (pattern.find(upper_cased(text), p) != p) return;
+  if (!replacement_fits(e, pattern, static_cast<int>(text.size()))) {
     core::sound_bell(e);
     return;
   }
   const auto before = static_cast<std::size_t>(p - 1);
-  const auto after = before + static_cast<std::size_t>(match_length(e.search_pattern));
+  const auto after = before + static_cast<std::size_t>(pattern.length());
   const std::string replaced = text.substr(0, before) + e.replacement + text.substr(after);
   store::set_line_text(e, b.current_line, replaced);
   const int old_shift = e.horizontal_shift;

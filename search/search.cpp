@@ -40,11 +40,11 @@ int start_column(core::Editor& e) {
 }
 
 // Puts the cursor on the match at `column` of `line`.
-void place_on_match(core::Editor& e, int line, int column) {
+void place_on_match(core::Editor& e, int line, int column, const Pattern& pattern) {
   core::EditBuffer& b = e.buffer();
   b.current_line = line;
   b.cursor_row = edit::choose_cursor_row(e, line);
-  e.resume_column = column + match_length(e.search_pattern);
+  e.resume_column = column + pattern.length();
   b.cursor_column = 0;
   e.horizontal_shift = 0;
   for (int i = 1; i < column; ++i) core::advance_cursor(e);
@@ -70,14 +70,15 @@ void search_next(core::Editor& e) {
   if (!range_is_searchable(e)) return;
   const int old_top = core::top_line(e);
   const int old_shift = e.horizontal_shift;
+  const Pattern pattern(e.search_pattern);
   int column = start_column(e);
   screen::show_message(e, searching_message);
   for (int line = e.buffer().current_line; line <= e.search_last; ++line, column = 1) {
     e.buffer().current_line = line;
     show_searched_line(e, line);
-    const int q = find_pattern(e.search_pattern, upper_cased(store::line_text(e, line)), column);
+    const int q = pattern.find(upper_cased(store::line_text(e, line)), column);
     if (q == 0) continue;
-    place_on_match(e, line, q);
+    place_on_match(e, line, q, pattern);
     if (core::top_line(e) != old_top || e.horizontal_shift != old_shift)
       screen::draw_window(e, core::top_line(e));
     screen::show_status(e);

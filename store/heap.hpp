@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "machine/memory.hpp"
 #include "store/line_store.hpp"
@@ -24,16 +25,32 @@ inline constexpr std::uint32_t block_header_bytes = 4;  // total block size, hea
 bool attach_region(LineStore& s, machine::Machine& m, machine::Segment region,
                    std::uint32_t size_bytes);
 
-// First fit for `wanted_bytes` of data (plus header, at least 12 in all). Returns the block's
-// address (its data begins 4 bytes on), or 0 when no free block is large enough.
+// The block (header included) that `wanted_bytes` of data take: at least 12 bytes.
+std::uint32_t request_bytes(std::uint32_t wanted_bytes);
+// The first free block in address order of at least `request` bytes, or 0.
+machine::LinearAddress first_fit(LineStore& s, std::uint32_t request);
+// Gives out `request` bytes of the free block `block` (which holds at least that): cut from
+// its high end when more than 12 bytes would remain, else the whole block. Returns the
+// allocated block's address; its data begins 4 bytes on.
+machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request);
+// first_fit and take for `wanted_bytes` of data; 0 when no free block is large enough.
 machine::LinearAddress allocate(LineStore& s, std::uint32_t wanted_bytes);
-// Returns a block to the free list, merging it with free neighbours.
-void release(LineStore& s, machine::LinearAddress block);
+
+// Returns a block to the free list, merging it with free neighbours; the free block that now
+// holds it.
+machine::LinearAddress release(LineStore& s, machine::LinearAddress block);
+// The size of the free block that releasing `block` would make, neighbours merged.
+std::uint32_t size_after_release(const LineStore& s, machine::LinearAddress block);
+std::uint32_t block_size(const LineStore& s, machine::LinearAddress block);
 // Largest free block in bytes (0 without a region).
 std::uint32_t largest_free_bytes(const LineStore& s);
-// Whether `wanted_bytes` would fit after releasing `block` (its merge with free neighbours
-// counted), decided without changing anything.
-bool fits_after_release(const LineStore& s, machine::LinearAddress block,
-                        std::uint32_t wanted_bytes);
+
+struct FreeBlock {
+  machine::LinearAddress address;
+  std::uint32_t size_bytes;
+  bool operator==(const FreeBlock&) const = default;
+};
+// The free list in its order, head and sentinel left out (for checks and diagnostics).
+std::vector<FreeBlock> free_blocks(const LineStore& s);
 
 }  // namespace store::heap

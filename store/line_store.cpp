@@ -102,15 +102,26 @@ void store_put_string(LineStore& s, int array, int index, const std::string& tex
     core::raise_error(core::error_code::text_too_long);
   machine::Memory& memory = s.machine->memory;
   const LinearAddress old = memory.read32(at);
-  const std::uint32_t wanted = static_cast<std::uint32_t>(text.size()) + 2;
-  // Decided before the old block goes, so that a store that cannot succeed keeps the old text.
-  if (old != 0 && !text.empty() && !heap::fits_after_release(s, old, wanted))
+  if (text.empty()) {
+    if (old != 0) heap::release(s, old);
+    memory.write32(at, 0);
+    return;
+  }
+  const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
+  LinearAddress fit = heap::first_fit(s, request);
+  if (old != 0) {
+    // Decided before the old block goes, so that a store that cannot succeed keeps the old
+    // text. After the release the first fit is the freed block (with its merged neighbours)
+    // when it is large enough and lies no higher than the fit found before.
+    if (fit == 0 && heap::size_after_release(s, old) < request)
+      core::raise_error(core::error_code::out_of_memory);
+    const LinearAddress freed = heap::release(s, old);
+    memory.write32(at, 0);
+    if (fit == 0 || (heap::block_size(s, freed) >= request && freed <= fit)) fit = freed;
+  } else if (fit == 0) {
     core::raise_error(core::error_code::out_of_memory);
-  if (old != 0) heap::release(s, old);
-  memory.write32(at, 0);
-  if (text.empty()) return;
-  const LinearAddress block = heap::allocate(s, wanted);
-  if (block == 0) core::raise_error(core::error_code::out_of_memory);
+  }
+  const LinearAddress block = heap::take(s, fit, request);
   const LinearAddress data = block + heap::block_header_bytes;
   memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
   memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));

@@ -2,6 +2,7 @@
 // taken from DOS, with its own first-fit allocator. Errors raise core::RunError "AM", "AB", "om".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,14 +12,20 @@ namespace machine { struct Machine; }
 
 namespace store {
 
+constexpr int array_count = 33;             // array numbers 0..32
+constexpr std::size_t fit_hint_count = 69;  // size classes of the allocator's fit hints
+
 struct LineStore {
   machine::Machine* machine = nullptr;
   machine::Segment region;             // the DOS block
   machine::LinearAddress base = 0;     // linear address of the region's start (the header)
   std::uint32_t size_bytes = 0;        // 0: no region
+  // What earlier first-fit walks learnt, so that later ones can skip blocks known to be too
+  // small: every free block below fit_hints[k] (a free block or the end sentinel) is smaller
+  // than the k-th size class of store/heap.cpp.
+  std::array<machine::LinearAddress, fit_hint_count> fit_hints{};
 };
 
-constexpr int array_count = 33;  // array numbers 0..32
 
 // 0 = ready, -1 = no region. Shrinks the program's block, then takes `paragraphs` (at least
 // 1024) or the largest block DOS has.

@@ -1,6 +1,7 @@
 #include "app/common/options.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -52,6 +53,28 @@ bool valid_queue_name(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) {
     return c > ' ' && c < 127 && c != '/' && c != '#';
   });
+}
+
+// The values of --line-ends.
+// Columns: the value as typed, the choice it stands for.
+struct LineEndsName {
+  const char* name;
+  core::LineEnds choice;
+};
+constexpr std::array<LineEndsName, 3> line_ends_names{{
+    {"dos", core::LineEnds::dos},
+    {"lf", core::LineEnds::lf},
+    {"keep", core::LineEnds::keep},
+}};
+
+bool parse_line_ends(const std::string& value, core::LineEnds& out) {
+  for (const LineEndsName& n : line_ends_names) {
+    if (value == n.name) {
+      out = n.choice;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string default_settings_file(const Environment& env) {
@@ -113,6 +136,10 @@ struct Parser {
         return "--memory needs KB from " + std::to_string(min_memory_kb) + " to " +
                std::to_string(env.pc ? pc_max_memory_kb : int49_max_memory_kb);
       }
+    } else if (matches("--line-ends")) {
+      if (!value_of("--line-ends", value) || !parse_line_ends(value, o.line_ends)) {
+        return "--line-ends needs dos, lf or keep";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (!o.name.empty()) {
@@ -149,7 +176,8 @@ std::string usage_text(const Environment& env) {
   const std::string& p = env.program_name;
   const std::string mono = env.pc ? " [--mono]" : "";
   return "usage: " + p + " [--drive L=DIR]... [--settings FILE] [--printer FILE | --printer-queue NAME]\n"
-         "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono + " [NAME]\n"
+         "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono +
+         " [--line-ends dos|lf|keep] [NAME]\n"
          "       " + p + " --keys | --help | --version\n"
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
@@ -157,6 +185,9 @@ std::string usage_text(const Environment& env) {
          "  --printer-queue NAME  printed sections go to print queue NAME, one job each\n"
          "  --memory KB           conventional memory of the machine (default 640)\n" +
          (env.pc ? "  --mono                monochrome adapter (video mode 7)\n" : "") +
+         "  --line-ends CHOICE    how saved lines end: dos (CR LF and 1Ah filling, the\n"
+         "                        default), lf (LF alone), or keep (LF for a file read with\n"
+         "                        LF alone and for a new file, dos otherwise)\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
          "  NAME                  the file to edit (asked for when not given)";
 }

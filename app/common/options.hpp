@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/editor.hpp"
 #include "machine/machine.hpp"
 
 namespace app {
@@ -19,6 +20,7 @@ struct Options {
   std::string printer_queue;                  // --printer-queue NAME
   std::uint32_t memory_kb = 640;
   bool mono = false;                          // PC only
+  core::LineEnds line_ends = core::LineEnds::dos;  // --line-ends dos|lf|keep
   std::string name;                           // NAME as given
 };
 

@@ -62,6 +62,9 @@ TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
       {{"--printer-queue", "a b"}, "--printer-queue needs"},
       {{"--printer", "f", "--printer-queue", "q"}, "exclude each other"},
       {{"a.txt", "b.txt"}, "only one file NAME"},
+      {{"--line-ends"}, "--line-ends needs dos, lf or keep"},
+      {{"--line-ends", "crlf"}, "--line-ends needs dos, lf or keep"},
+      {{"--line-ends=LF"}, "--line-ends needs dos, lf or keep"},
   };
   for (const BadCase& c : cases) {
     const app::ParseResult r = parse(c.args);
@@ -70,6 +73,14 @@ TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
     EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
     EXPECT_EQ(r.message.rfind("merivex-pc: ", 0), 0u) << r.message;
   }
+}
+
+TEST(Options, LineEndsAreDosUnlessChosen) {
+  EXPECT_EQ(parse({"x.c"}).options.line_ends, core::LineEnds::dos);
+  EXPECT_EQ(parse({"--line-ends", "lf", "x.c"}).options.line_ends, core::LineEnds::lf);
+  EXPECT_EQ(parse({"--line-ends=keep"}).options.line_ends, core::LineEnds::keep);
+  EXPECT_EQ(parse({"--line-ends=lf", "--line-ends", "dos"}).options.line_ends, core::LineEnds::dos);
+  EXPECT_NE(parse({"--help"}).message.find("--line-ends CHOICE"), std::string::npos);
 }
 
 TEST(Options, MonoIsForThePcBuildOnly) {

@@ -45,11 +45,15 @@ TEST(FileMenu, WriteAppendsTheSectionToTheFile) {
 }
 
 // A full disk while W writes: a file that existed keeps exactly its old bytes, a new one is
-// removed, and the editor goes on.
+// removed, and the editor goes on; also when the section is written with LF line ends alone.
 TEST(FileMenu, WriteOnAFullDiskLeavesTheFileAsItWas) {
-  for (const bool existed : {true, false}) {
-    SCOPED_TRACE(existed ? "existing file" : "new file");
+  for (const auto& [existed, choice] : {std::pair{true, core::LineEnds::dos},
+                                        std::pair{false, core::LineEnds::dos},
+                                        std::pair{true, core::LineEnds::lf}}) {
+    SCOPED_TRACE(std::string(existed ? "existing file" : "new file") +
+                 (choice == core::LineEnds::lf ? ", lf" : ""));
     auto ed = editor_on("BUF.TXT", {});
+    ed->editor().line_ends = choice;
     auto disk = Mount::small_disk(ed->drive_root() / "small", 64);
     if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string old_bytes = filled("X\r\n");

@@ -135,33 +135,40 @@ TEST(TextFile, AReadOnlyDirectoryRefusesTheSaveAndKeepsEverything) {
 }
 
 // A full disk: the save reports it and the editor goes on, with the previous version kept in
-// the backup; once there is room the next save succeeds and still keeps that version.
+// the backup; once there is room the next save succeeds and still keeps that version. Files
+// saved with LF line ends alone fare the same.
 TEST(TextFile, AFullDiskKeepsTheEditorRunningAndThePreviousVersion) {
   std::string previous;
   for (int k = 0; k < 4; ++k) previous += std::string(25 * 1024, 'p') + "\n";
-  auto ed = editor_on("\\SMALL\\BIG.TXT", {});
-  auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
-  if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
-  ed->write_file("small/big.txt", previous);
-  ed->write_file("small/filler", std::string(120 * 1024, 'f'));
-  ed->start();
-  const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
-  set_lines(*ed, edited);
-  ed->keys("QS<Enter>");
-  EXPECT_FALSE(ed->ended());
-  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
-  ed->keys(" ");
-  EXPECT_EQ(ed->editor().op_result, 1);
-  EXPECT_FALSE(ed->file_exists("small/big.txt"));
-  EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
-  EXPECT_TRUE(lines_of(*ed) == edited);
+  for (const core::LineEnds choice : {core::LineEnds::dos, core::LineEnds::lf}) {
+    const bool dos = choice == core::LineEnds::dos;
+    SCOPED_TRACE(dos ? "dos" : "lf");
+    auto ed = editor_on("\\SMALL\\BIG.TXT", {});
+    ed->editor().line_ends = choice;
+    auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
+    if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    ed->write_file("small/big.txt", previous);
+    ed->write_file("small/filler", std::string(120 * 1024, 'f'));
+    ed->start();
+    const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
+    set_lines(*ed, edited);
+    ed->keys("QS<Enter>");
+    EXPECT_FALSE(ed->ended());
+    EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
+    ed->keys(" ");
+    EXPECT_EQ(ed->editor().op_result, 1);
+    EXPECT_FALSE(ed->file_exists("small/big.txt"));
+    EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
+    EXPECT_TRUE(lines_of(*ed) == edited);
 
-  std::filesystem::remove(ed->drive_root() / "small" / "filler");
-  ed->keys("QS<Enter>");
-  EXPECT_TRUE(ed->ended()) << ed->screen_text();
-  const std::string line = edited[0] + "\r\n";
-  EXPECT_TRUE(ed->read_file("small/big.txt") == filled(line + line + line + line));
-  EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
+    std::filesystem::remove(ed->drive_root() / "small" / "filler");
+    ed->keys("QS<Enter>");
+    EXPECT_TRUE(ed->ended()) << ed->screen_text();
+    const std::string line = edited[0] + (dos ? "\r\n" : "\n");
+    const std::string text = line + line + line + line;
+    EXPECT_TRUE(ed->read_file("small/big.txt") == (dos ? filled(text) : text));
+    EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
+  }
 }
 
 }  // namespace

@@ -142,6 +142,60 @@ TEST(TextFormat, TellsFillingFromTextAfterTheEndMark) {
   }
 }
 
+// Whether a file may be kept with LF line ends: only when no line ended in CR LF and no 1Ah
+// stood in it.
+TEST(TextFormat, TellsLfFilesFromDosFiles) {
+  using core::TextConvention;
+  struct Case {
+    const char* name;
+    std::string in;
+    TextConvention seen;
+  };
+  const Case cases[] = {
+      {"lf_lines", "A\n\nB\n", TextConvention::lf},
+      {"no_last_line_end", "A\nB", TextConvention::lf},
+      {"no_line_end_at_all", "A", TextConvention::lf},
+      {"empty", "", TextConvention::lf},
+      {"lone_cr_inside", "a\rb\n", TextConvention::lf},
+      {"cr_at_physical_end", "A\r", TextConvention::lf},
+      {"one_crlf_among_lf", "A\nB\r\nC\n", TextConvention::dos},
+      {"cr_cr_lf", "C\r\r\n", TextConvention::dos},
+      {"end_mark_after_lf_lines", "A\n\x1A", TextConvention::dos},
+      {"crlf_across_buffer_end", std::string(2047, 'a') + "\r\nb\n", TextConvention::dos},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2048}}) {
+      SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(chunk));
+      LineReader reader(string_source(c.in, chunk));
+      reader.skip_to_end();
+      EXPECT_EQ(reader.convention(), c.seen);
+    }
+  }
+}
+
+TEST(TextFormat, LfFilesAreLinesAndNothingElse) {
+  const auto write_lf = [](const std::vector<std::string>& lines, std::uint32_t start) {
+    Disk disk;
+    RecordWriter writer(disk.sink(), core::TextConvention::lf, start);
+    for (const auto& line : lines) EXPECT_TRUE(writer.write_line(line));
+    EXPECT_TRUE(writer.finish());
+    return disk.bytes;
+  };
+  EXPECT_EQ(write_lf({"A", "", "C\r"}, 0), "A\n\nC\r\n");
+  EXPECT_EQ(write_lf({std::string(126, 'q')}, 0), std::string(126, 'q') + "\n");
+  EXPECT_EQ(write_lf({"L"}, 3), "L\n");
+  EXPECT_EQ(write_lf({}, 0), "");
+
+  Disk disk;
+  disk.room = 3000;
+  RecordWriter writer(disk.sink(), core::TextConvention::lf);
+  bool ok = true;
+  for (int i = 0; i < 200 && ok; ++i) ok = writer.write_line(std::string(30, 'a'));
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(writer.finish());
+  EXPECT_EQ(disk.bytes.size(), 3000u);
+}
+
 // Random files of the bytes that matter: whatever is read, written and read again gives the
 // same lines, and no line is longer than a text may be.
 TEST(TextFormat, WritingWhatWasReadKeepsTheLines) {
