@@ -57,9 +57,11 @@ void HeadlessTerminal::bell() {
   ++bells_;
 }
 
-void HeadlessTerminal::push(const KeyEvent& event) {
+void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
+
+void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
   std::lock_guard lock(mutex_);
-  queue_.push_back(event);
+  queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
   changed_.notify_all();
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/ports.hpp"
 
@@ -33,6 +34,9 @@ class HeadlessTerminal : public Terminal {
   void bell() override;
 
   void push(const KeyEvent& event);
+  // Queues all the events at once, so the editor finds the later ones waiting (type-ahead)
+  // while it handles the first.
+  void push(const std::vector<KeyEvent>& events);
   // Blocks until the editor waits for a key with nothing queued, or the input is closed.
   void wait_until_idle();
   // No more keys: a blocked or later blocking read throws InputClosed.

@@ -1,5 +1,6 @@
 #include "app/common/run_editor.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,11 +10,13 @@
 
 #include "app/common/key_viewer.hpp"
 #include "app/common/options.hpp"
+#include "app/common/recovery.hpp"
 #include "core/editor.hpp"
 #include "core/main_loop.hpp"
 #include "host/printers.hpp"
 #include "host/real_clock.hpp"
 #include "host/real_terminal.hpp"
+#include "host/terminal_guard.hpp"
 
 namespace app {
 namespace {
@@ -46,12 +49,31 @@ std::unique_ptr<host::PrinterSink> make_printer(const Options& options) {
   return nullptr;
 }
 
+std::string signal_name(int signal) {
+  if (signal == SIGHUP) return "SIGHUP";
+  if (signal == SIGTERM) return "SIGTERM";
+  return "signal " + std::to_string(signal);
+}
+
+// The input ended (a hang-up, or SIGHUP/SIGTERM deferred to a key wait): the changed buffers
+// go to recovery files while the editor's state is consistent. Status 128 + the signal.
+int stop_with_recovery(const core::Editor& editor, std::string& message) {
+  const RecoveryReport report = save_changed_buffers(
+      editor, recovery_directory(environment_value("XDG_STATE_HOME"), environment_value("HOME")));
+  const int signal = host::terminal_guard::termination_signal();
+  const std::string reason = signal != 0 ? "stopped by " + signal_name(signal) : "the terminal closed";
+  message = recovery_message(reason, report);
+  return signal != 0 ? 128 + signal : 1;
+}
+
 // The editor on the real terminal. The terminal is given back before anything is written to
-// stderr, so every message appears on the normal screen.
+// stderr, so every message appears on the normal screen. SIGHUP and SIGTERM only set a flag
+// that the next key wait turns into InputClosed, so the text is saved between operations.
 int run_on_terminal(const machine::MachineConfig& config, const Options& options,
                     const ProgramBuild& build, std::string& message) {
   host::RealClock clock;
   std::unique_ptr<host::PrinterSink> printer = make_printer(options);
+  host::terminal_guard::defer_termination(true);
   host::RealTerminal terminal;
   std::unique_ptr<machine::Machine> m =
       machine::make_machine(config, {&terminal, &clock, printer.get()});
@@ -62,7 +84,7 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
   try {
     status = core::run(editor);
   } catch (const host::InputClosed&) {
-    message = "the terminal closed";
+    status = stop_with_recovery(editor, message);
   }
   terminal.restore();
   if (!editor.stop_message.empty()) message = editor.stop_message;

@@ -86,13 +86,15 @@ struct HeadlessEditor::Impl {
     terminal.finish();
   }
 
-  void push(const ScriptKey& key) {
+  static host::KeyEvent event_of(const ScriptKey& key) {
     host::KeyEvent event;
     event.scripted = true;
     event.scripted_word = key.word;
     event.scripted_shift = key.shift_flags;
-    terminal.push(event);
+    return event;
   }
+
+  void push(const ScriptKey& key) { terminal.push(event_of(key)); }
 
   machine::LinearAddress screen_base() const {
     if (options.build == Build::int49) return int49_screen + machine::bios49::first_cell_offset(*machine);
@@ -146,11 +148,15 @@ void HeadlessEditor::start() {
   impl_->terminal.wait_until_idle();
 }
 
-// Keys queued before the editor starts are waiting during the sign-on banner.
+// The whole script is queued at once: keys after the first are waiting while the editor
+// handles it, as keys typed ahead are. Keys queued before the editor starts are waiting
+// during the sign-on banner.
 void HeadlessEditor::keys(const std::string& script) {
+  std::vector<host::KeyEvent> events;
   for (const ScriptKey& key : parse_key_script(script, impl_->options.build == Build::int49)) {
-    impl_->push(key);
+    events.push_back(Impl::event_of(key));
   }
+  impl_->terminal.push(events);
   start();
   impl_->terminal.wait_until_idle();
 }

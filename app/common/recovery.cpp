@@ -1,0 +1,196 @@
+#include "app/common/recovery.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "core/run_error.hpp"
+#include "files/text_format.hpp"
+#include "machine/dos_host_file.hpp"
+#include "machine/dos_paths.hpp"
+#include "store/line_store.hpp"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int saved_line_map = 4;           // store array holding the other buffer's line map
+constexpr std::size_t longest_name = 200;   // well below NAME_MAX, with room for ".N" and ".tmp"
+constexpr int most_alternative_names = 100;
+
+std::string dos_path_of(const core::EditBuffer& b) {
+  std::string path(1, static_cast<char>('A' + b.logged_disk));
+  path += ':';
+  path += b.path.empty() ? "\\" : b.path;
+  if (path.back() != '\\') path += '\\';
+  return path + b.file_name;
+}
+
+std::string errno_text(int error) { return std::strerror(error); }
+
+// 64-bit FNV-1a as 16 hex digits: a stable short stand-in for a long path.
+std::string path_hash(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// Creates the directory and its missing parents 0700; the last one must be a real directory
+// of ours, and loses any group or other permission. "" when ready, else the reason.
+std::string prepare_directory(const fs::path& directory) {
+  fs::path partial;
+  for (const fs::path& part : directory) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return errno_text(errno);
+  }
+  struct stat st {};
+  if (::lstat(directory.c_str(), &st) != 0) return errno_text(errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return "not a directory of this user";
+  if ((st.st_mode & 077) != 0 && ::chmod(directory.c_str(), 0700) != 0) return errno_text(errno);
+  return "";
+}
+
+// Writes the lines to a new file `path` (0600, never an existing file or a link).
+std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno_text(errno);
+  int error = 0;
+  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : ENOSPC;
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  });
+  bool ok = true;
+  for (const std::string& line : lines) ok = ok && writer.write_line(line);
+  ok = ok && writer.finish();
+  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok) return "";
+  ::unlink(path.c_str());
+  return errno_text(error == 0 ? EIO : error);
+}
+
+// Moves `from` to `to` unless `to` exists; false with errno EEXIST when it does.
+bool place_without_replacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: a hard link fails on an existing name too.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+void sync_directory(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes one buffer's lines; the recovery file's path, or throws the reason as a string.
+std::string save_lines(const fs::path& directory, const std::string& name,
+                       const std::vector<std::string>& lines) {
+  const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
+  if (std::string why = write_new_file(temporary, lines); !why.empty()) throw why;
+  for (int n = 0; n < most_alternative_names; ++n) {
+    const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
+    if (place_without_replacing(temporary, target)) {
+      sync_directory(directory);
+      return target.string();
+    }
+    if (errno != EEXIST) break;
+  }
+  const std::string why = errno == EEXIST ? "too many recovery files" : errno_text(errno);
+  ::unlink(temporary.c_str());
+  throw why;
+}
+
+}  // namespace
+
+fs::path recovery_directory(const std::string& state_home, const std::string& home) {
+  if (!state_home.empty() && state_home.front() == '/') return fs::path(state_home) / "merivex";
+  if (!home.empty()) return fs::path(home) / ".local" / "state" / "merivex";
+  return {};
+}
+
+std::string recovery_file_name(const std::string& host_path) {
+  std::string name;
+  for (char c : host_path) {
+    if (c == '%') name += "%25";
+    else if (c == '/') name += "%2F";
+    else name += c;
+  }
+  if (name.size() <= longest_name) return name;
+  const std::string hash = path_hash(host_path);
+  return hash + "-" + name.substr(name.size() - (longest_name - hash.size() - 1));
+}
+
+std::string buffer_host_path(const core::Editor& e, int buffer) {
+  const std::string dos_path = dos_path_of(e.buffers[buffer]);
+  machine::FileLocation location;
+  if (machine::locate_file(e.machine, dos_path, location) != machine::DosError::none) return dos_path;
+  return machine::host_path_of(e.machine, location).string();
+}
+
+std::vector<std::string> buffer_lines(const core::Editor& e, int buffer) {
+  const int count = e.buffers[buffer].line_count;
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int line = 1; line <= count; ++line) {
+    const int slot = buffer == e.current_buffer
+                         ? e.line_map.at(static_cast<std::size_t>(line))
+                         : store::store_get_integer(e.store, saved_line_map, line);
+    lines.push_back(store::store_get_string(e.store, buffer, slot));
+  }
+  return lines;
+}
+
+RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& directory) {
+  RecoveryReport report;
+  bool directory_ready = false;
+  for (int buffer = 0; buffer < 2; ++buffer) {
+    const core::EditBuffer& b = e.buffers[buffer];
+    if (b.file_name.empty() || !b.changed) continue;
+    const std::string host_path = buffer_host_path(e, buffer);
+    try {
+      if (directory.empty()) throw std::string("no HOME or XDG_STATE_HOME for recovery files");
+      if (!directory_ready) {
+        if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
+        directory_ready = true;
+      }
+      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer)));
+    } catch (const std::string& why) {
+      report.failures.push_back(host_path + " not saved: " + why);
+    } catch (const core::RunError& error) {
+      report.failures.push_back(host_path + " not saved: line store error " + error.code);
+    }
+  }
+  return report;
+}
+
+std::string recovery_message(const std::string& reason, const RecoveryReport& report) {
+  std::string line = reason;
+  if (report.saved.empty() && report.failures.empty()) return line + "; no unsaved changes";
+  if (!report.saved.empty()) line += "; changed text saved in";
+  for (std::size_t i = 0; i < report.saved.size(); ++i) line += (i == 0 ? " " : ", ") + report.saved[i];
+  for (const std::string& failure : report.failures) line += "; " + failure;
+  return line;
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// Recovery files: when the program is told to stop (SIGHUP, SIGTERM) or its terminal goes
+// away, the text of every open buffer changed since its last read or write is saved under the
+// user's state directory, so that nothing typed is lost. The buffers' own files are never
+// touched. Each recovery file holds the buffer's lines in the editor's text-file format
+// (CR LF after each line, the last 128-byte record filled with 1Ah), so it can be copied over
+// the original or opened in the editor as it is.
+//
+// Files are created 0600 in a 0700 directory (they hold the user's text), written to a
+// temporary name, synced and renamed into place; an existing recovery file is never replaced
+// (the next free name NAME.1, NAME.2, ... is taken instead).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/editor.hpp"
+
+namespace app {
+
+// $XDG_STATE_HOME/merivex when that is an absolute path, else $HOME/.local/state/merivex;
+// empty when neither can be formed.
+std::filesystem::path recovery_directory(const std::string& state_home, const std::string& home);
+
+// The file name for the recovery of host file `host_path`: the path with "%" written "%25"
+// and "/" written "%2F" (so distinct paths get distinct names). A name that would be longer
+// than a file name may be keeps its last part behind a hash of the whole path.
+std::string recovery_file_name(const std::string& host_path);
+
+// The host file that buffer `buffer` (0 primary, 1 alternate) stands for, as the machine maps
+// its drive, path and file name; the DOS path "D:\PATH\NAME" when the machine cannot map it.
+std::string buffer_host_path(const core::Editor& e, int buffer);
+
+// The lines of buffer `buffer`, from the line map (current buffer) or the saved line map.
+// Raises core::RunError when the line store cannot give them.
+std::vector<std::string> buffer_lines(const core::Editor& e, int buffer);
+
+struct RecoveryReport {
+  std::vector<std::string> saved;     // host paths of the recovery files written
+  std::vector<std::string> failures;  // one short text per buffer that could not be saved
+};
+
+// Saves every open buffer whose `changed` flag is set into `directory` (created when missing).
+RecoveryReport save_changed_buffers(const core::Editor& e, const std::filesystem::path& directory);
+
+// One line for stderr: why the program stopped (`reason`) and where the text went.
+std::string recovery_message(const std::string& reason, const RecoveryReport& report);
+
+}  // namespace app

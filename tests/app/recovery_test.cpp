@@ -1,0 +1,146 @@
+#include "app/common/recovery.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/headless_editor.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EditorOptions;
+using testing_support::HeadlessEditor;
+
+std::string filled(std::string text) {
+  text.append((128 - text.size() % 128) % 128, '\x1A');
+  return text;
+}
+
+std::string read_host_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+unsigned permissions_of(const fs::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+std::unique_ptr<HeadlessEditor> editor_on(const std::string& name, const std::string& bytes) {
+  EditorOptions options;
+  options.command_tail = name;
+  auto ed = std::make_unique<HeadlessEditor>(options);
+  ed->write_file("main.c", "M1\r\nM2\r\n");
+  ed->write_file("other.c", "O1\r\nO2\r\n");
+  if (!bytes.empty()) ed->write_file(name, bytes);
+  ed->start();
+  return ed;
+}
+
+fs::path state_directory(HeadlessEditor& ed) { return ed.drive_root() / "state" / "merivex"; }
+
+std::string recovered(HeadlessEditor& ed, const std::string& host_name) {
+  return read_host_file(state_directory(ed) /
+                        app::recovery_file_name((ed.drive_root() / host_name).string()));
+}
+
+TEST(Recovery, FileNamesAreDistinctAndShortEnough) {
+  EXPECT_EQ(app::recovery_file_name("/home/u/a.c"), "%2Fhome%2Fu%2Fa.c");
+  EXPECT_EQ(app::recovery_file_name("/a%2Fb"), "%2Fa%252Fb");
+  EXPECT_NE(app::recovery_file_name("/a%/b"), app::recovery_file_name("/a/%b"));
+  const std::string deep = "/" + std::string(300, 'd') + "/name.txt";
+  const std::string name = app::recovery_file_name(deep);
+  EXPECT_LE(name.size(), 200u);
+  EXPECT_TRUE(name.ends_with("name.txt"));
+  EXPECT_NE(name, app::recovery_file_name("/x" + deep));
+}
+
+TEST(Recovery, DirectoryFollowsTheStateHome) {
+  EXPECT_EQ(app::recovery_directory("/st", "/home/u"), fs::path("/st/merivex"));
+  EXPECT_EQ(app::recovery_directory("", "/home/u"), fs::path("/home/u/.local/state/merivex"));
+  EXPECT_EQ(app::recovery_directory("relative", "/home/u"), fs::path("/home/u/.local/state/merivex"));
+  EXPECT_EQ(app::recovery_directory("", ""), fs::path());
+}
+
+// Both buffers changed, each saved from its own line map (current and saved), the files
+// themselves untouched, the recovery files private.
+TEST(Recovery, SavesBothChangedBuffersAndLeavesTheirFiles) {
+  for (bool alternate_current : {true, false}) {
+    auto ed = editor_on("MAIN.C", "");
+    ed->keys("iNEW <Esc>");
+    ed->keys("FB<Enter>OTHER.C<Enter>");
+    ed->keys("<Down>iALT <Esc>");
+    if (!alternate_current) ed->keys("FB<Enter>");
+    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+    EXPECT_EQ(report.saved.size(), 2u);
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_EQ(recovered(*ed, "main.c"), filled("NEW M1\r\nM2\r\n"));
+    EXPECT_EQ(recovered(*ed, "other.c"), filled("O1\r\nALT O2\r\n"));
+    EXPECT_EQ(ed->read_file("main.c"), "M1\r\nM2\r\n");
+    EXPECT_EQ(ed->read_file("other.c"), "O1\r\nO2\r\n");
+    EXPECT_EQ(permissions_of(state_directory(*ed)), 0700u);
+    for (const std::string& path : report.saved) EXPECT_EQ(permissions_of(path), 0600u);
+  }
+}
+
+// The changed flag: clear after reading, set by typing, deleting lines or inserting them,
+// clear again after the buffer is written.
+TEST(Recovery, OnlyChangedBuffersAreSaved) {
+  struct Case {
+    const char* keys;
+    bool changed;
+  };
+  constexpr Case cases[] = {
+      {"", false},               // just read
+      {"<Down><Right>", false},  // motion only
+      {"iX<Esc>", true},         // typing
+      {"K", true},               // kill a line
+      {"O<Esc>", true},          // open a line
+      {"iX<Esc>QS<Enter>", false},  // written by the save of quit
+  };
+  for (const Case& c : cases) {
+    auto ed = editor_on("MAIN.C", "");
+    ed->keys(c.keys);
+    EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
+    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+    EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
+  }
+}
+
+// An earlier recovery file is kept: the next one takes the next free name.
+TEST(Recovery, NeverReplacesAnEarlierRecoveryFile) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->keys("iA<Esc>");
+  const auto first = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  ed->keys("iB<Esc>");
+  const auto second = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  ASSERT_EQ(first.saved.size(), 1u);
+  ASSERT_EQ(second.saved.size(), 1u);
+  EXPECT_EQ(second.saved[0], first.saved[0] + ".1");
+  EXPECT_EQ(read_host_file(first.saved[0]), filled("AM1\r\nM2\r\n"));
+  EXPECT_EQ(read_host_file(second.saved[0]), filled("ABM1\r\nM2\r\n"));
+  EXPECT_EQ(app::recovery_message("stopped by SIGHUP", second),
+            "stopped by SIGHUP; changed text saved in " + second.saved[0]);
+}
+
+TEST(Recovery, ReportsWhatCouldNotBeSaved) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->keys("iA<Esc>");
+  ed->write_file("blocker", "a file where the directory should be");
+  const auto report = app::save_changed_buffers(ed->editor(), ed->drive_root() / "blocker" / "merivex");
+  EXPECT_TRUE(report.saved.empty());
+  ASSERT_EQ(report.failures.size(), 1u);
+  const std::string message = app::recovery_message("stopped by SIGTERM", report);
+  EXPECT_NE(message.find("main.c not saved"), std::string::npos) << message;
+  EXPECT_EQ(app::recovery_message("the terminal closed", {}), "the terminal closed; no unsaved changes");
+}
+
+}  // namespace
