@@ -59,7 +59,9 @@ void HeadlessTerminal::bell() {
 
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
+// An empty script wakes nobody: the editor stays idle, so wait_until_idle returns at once.
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
+  if (events.empty()) return;
   std::lock_guard lock(mutex_);
   queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
