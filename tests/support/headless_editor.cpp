@@ -156,7 +156,9 @@ void HeadlessEditor::keys(const std::string& script) {
   for (const ScriptKey& key : parse_key_script(script, impl_->options.build == Build::int49)) {
     events.push_back(Impl::event_of(key));
   }
-  impl_->terminal.push(events);
+  // An empty push would clear the idle mark of an editor that is already waiting, and the
+  // wait below would never end.
+  if (!events.empty()) impl_->terminal.push(events);
   start();
   impl_->terminal.wait_until_idle();
 }
