@@ -44,6 +44,13 @@ const console::BuildValues& values_of(Build build) {
 
 }  // namespace
 
+EditorOptions edit_options(const std::string& command_tail, Build build) {
+  EditorOptions options;
+  options.build = build;
+  options.command_tail = command_tail;
+  return options;
+}
+
 struct HeadlessEditor::Impl {
   EditorOptions options;
   fs::path root;  // holds one directory per drive and the settings file
