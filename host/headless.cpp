@@ -60,6 +60,8 @@ void HeadlessTerminal::bell() {
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
+  // Nothing to queue must not clear idle_: the editor stays waiting and would not set it again.
+  if (events.empty()) return;
   std::lock_guard lock(mutex_);
   queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
