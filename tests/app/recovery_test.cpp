@@ -119,11 +119,20 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
   };
   for (const Case& c : cases) {
     auto ed = editor_on("MAIN.C", "");
-    ed->keys(c.keys);
+    if (*c.keys != '\0') ed->keys(c.keys);
     EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
     const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
     EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
   }
+}
+
+// A recovery file holds what a save of the buffer would write.
+TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->editor().line_ends = core::LineEnds::lf;
+  ed->keys("iNEW <Esc>");
+  app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
 }
 
 // An earlier recovery file is kept: the next one takes the next free name.
