@@ -60,6 +60,7 @@ void HeadlessTerminal::bell() {
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
+  if (events.empty()) return;  // nothing will be taken, so the terminal stays idle
   std::lock_guard lock(mutex_);
   queue_.insert(queue_.end(), events.begin(), events.end());
   idle_ = false;
