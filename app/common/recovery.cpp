@@ -148,12 +148,16 @@ std::string buffer_host_path(const core::Editor& e, int buffer) {
   return machine::host_path_of(e.machine, location).string();
 }
 
+int line_map_owner(const core::Editor& e) {
+  return e.buffers[e.current_buffer].file_name.empty() ? 0 : e.current_buffer;
+}
+
 std::vector<std::string> buffer_lines(const core::Editor& e, int buffer) {
   const int count = e.buffers[buffer].line_count;
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int line = 1; line <= count; ++line) {
-    const int slot = buffer == e.current_buffer
+    const int slot = buffer == line_map_owner(e)
                          ? e.line_map.at(static_cast<std::size_t>(line))
                          : store::store_get_integer(e.store, saved_line_map, line);
     lines.push_back(store::store_get_string(e.store, buffer, slot));

@@ -31,7 +31,12 @@ std::string recovery_file_name(const std::string& host_path);
 // its drive, path and file name; the DOS path "D:\PATH\NAME" when the machine cannot map it.
 std::string buffer_host_path(const core::Editor& e, int buffer);
 
-// The lines of buffer `buffer`, from the line map (current buffer) or the saved line map.
+// The buffer whose line map `line_map` holds: the current one, except while the alternate
+// buffer is being opened (current, but its name still being asked for), when line_map still
+// holds the primary buffer's and the saved line map nothing yet.
+int line_map_owner(const core::Editor& e);
+
+// The lines of buffer `buffer`, from `line_map` (see line_map_owner) or the saved line map.
 // Raises core::RunError when the line store cannot give them.
 std::vector<std::string> buffer_lines(const core::Editor& e, int buffer);
 

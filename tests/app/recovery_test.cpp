@@ -91,6 +91,17 @@ TEST(Recovery, SavesBothChangedBuffersAndLeavesTheirFiles) {
   }
 }
 
+// While the alternate buffer's name is asked for, the alternate buffer is current but the
+// line map is still the primary buffer's.
+TEST(Recovery, SavesThePrimaryBufferWhileTheAlternateOneIsOpening) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->keys("iNEW <Esc>FB<Enter>OTH");
+  ASSERT_EQ(ed->editor().current_buffer, 1);
+  const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_TRUE(report.failures.empty()) << testing::PrintToString(report.failures);
+  EXPECT_EQ(recovered(*ed, "main.c"), filled("NEW M1\r\nM2\r\n"));
+}
+
 // The changed flag: clear after reading, set by typing, deleting lines or inserting them,
 // clear again after the buffer is written.
 TEST(Recovery, OnlyChangedBuffersAreSaved) {
