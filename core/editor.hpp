@@ -21,8 +21,8 @@ enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode 
 // with 1Ah; `lf` = a lone LF after each line and nothing more.
 enum class TextConvention { dos, lf };
 
-// The convention buffers and sections are written in: always `dos`, always `lf`, or `keep`
-// the convention of the file that is written to (a buffer: the file it was read from).
+// Which convention buffers and sections are written in: always `dos`, always `lf`, or, for
+// `keep`, the convention of the file written to (for a buffer, the file it was read from).
 enum class LineEnds { dos, lf, keep };
 
 struct EditBuffer {

@@ -1,3 +1,4 @@
+// Reading prompt answers for the block and tab commands, and ending a command on ESC.
 #include "edit/answers.hpp"
 
 #include "screen/messages.hpp"

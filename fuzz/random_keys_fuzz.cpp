@@ -1,31 +1,38 @@
-// The whole editor on the headless machine fed key words, with the line store's consistency
-// checked after every key. Drives, settings file and printer live in a temporary sandbox;
-// when the editor quits it is started again on the files and settings it left.
+// The whole editor on a headless machine fed key words, on this thread. The terminal checks
+// the line store's consistency every time the editor asks it for a key: those are the points
+// at which a hang-up may stop the editor and its buffers be saved. Drives, settings file and
+// printer live in a temporary sandbox; when the editor quits it is started again on the files
+// and settings it left. When the keys run out, the changed buffers are saved as on a hang-up.
 //
-// Input: one byte of options (bit 0 the INT 49h build, bit 1 a 64 KiB machine, bit 2 no file
+// Input: one byte of options (bit 0 the INT 49h build, bit 1 a small machine, bit 2 no file
 // named on the command line), then one byte per key: below F8h a key of the table below,
 // from F8h on a raw key word from the next two bytes (bit 0: shift held).
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "app/common/recovery.hpp"
+#include "console/int49/int49_build_values.hpp"
+#include "console/int49/int49_console.hpp"
+#include "console/pc/pc_build_values.hpp"
+#include "console/pc/pc_console.hpp"
+#include "core/main_loop.hpp"
 #include "fuzz/fuzz_target.hpp"
+#include "fuzz/sandbox.hpp"
 #include "fuzz/store_check.hpp"
-#include "tests/support/headless_editor.hpp"
+#include "host/headless.hpp"
+#include "machine/machine.hpp"
 #include "tests/support/key_script.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::EditorOptions;
-using testing_support::HeadlessEditor;
 using testing_support::ScriptKey;
 
 constexpr std::size_t most_keys = 3000;
+constexpr int most_starts = 20;
 constexpr std::uint8_t raw_key_marker = 0xF8;
+constexpr std::uint32_t small_memory_kb = 128;  // a line store of a few KiB: limits come soon
 
 // Command letters twice (they matter most), text, and every named key.
 constexpr const char* key_table_script =
@@ -41,49 +48,97 @@ const std::vector<ScriptKey>& key_table(bool int49) {
   return int49 ? machine49 : pc;
 }
 
-// Host files of a sandbox, relative to drive C:'s root, and its settings file.
-struct Files {
-  std::vector<std::pair<std::string, std::string>> drive_c;
-  std::string settings;
-  bool has_settings = false;
+// Drives C: and A: and the settings file in a temporary directory.
+struct Sandbox {
+  fuzz::TemporaryDirectory directory;
+  fs::path root = directory.root();
+  Sandbox() {
+    fs::create_directories(root / "c" / "sub");
+    fs::create_directories(root / "a");
+    directory.put("c/main.c", "int main(void)\r\n{\r\n\treturn (a[1] + b);\r\n}\r\n");
+    directory.put("c/other.txt", "one\r\ntwo two\r\nthree\r\n");
+    directory.put("c/sub/deep.txt", "deep\r\n");
+  }
 };
 
-std::string read_host(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Hands out the input's keys; checks the store at every request. Out of keys, a timed wait
+// lets the virtual clock jump and a wait for ever ends the input.
+class KeyFeed : public host::Terminal {
+ public:
+  KeyFeed(fuzz::Input& in, bool int49, host::HeadlessClock& clock)
+      : in_(in), table_(key_table(int49)), clock_(clock) {}
+  void attach(const core::Editor* editor) { editor_ = editor; }
+  bool exhausted() const { return in_.empty() || given_ >= most_keys; }
+  std::size_t given() const { return given_; }
 
-Files initial_files() {
-  return {{{"main.c", "int main(void)\r\n{\r\n\treturn (a[1] + b);\r\n}\r\n"},
-           {"other.txt", "one\r\ntwo two\r\nthree\r\n"},
-           {"sub/deep.txt", "deep\r\n"}},
-          "",
-          false};
-}
-
-Files files_left(HeadlessEditor& ed) {
-  Files f;
-  const fs::path root = ed.drive_root('C');
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) f.drive_c.emplace_back(fs::relative(entry.path(), root).string(), read_host(entry.path()));
+  std::optional<host::KeyEvent> next_key(int timeout_ms) override {
+    if (editor_ != nullptr) fuzz::check_store(*editor_);
+    if (exhausted()) {
+      if (timeout_ms < 0) throw host::InputClosed{};
+      clock_.advance_ms(static_cast<std::uint64_t>(timeout_ms));
+      return std::nullopt;
+    }
+    ++given_;
+    host::KeyEvent event;
+    event.scripted = true;
+    const std::uint8_t b = in_.byte();
+    if (b >= raw_key_marker) {
+      event.scripted_word = in_.word();
+      event.scripted_shift = (b & 1) != 0 ? 0x02 : 0;
+    } else {
+      event.scripted_word = table_[b % table_.size()].word;
+      event.scripted_shift = table_[b % table_.size()].shift_flags;
+    }
+    return event;
   }
-  f.has_settings = fs::exists(ed.settings_file());
-  if (f.has_settings) f.settings = read_host(ed.settings_file());
-  return f;
+  void present(const host::Frame&) override {}
+  void bell() override {}
+
+ private:
+  fuzz::Input& in_;
+  const std::vector<ScriptKey>& table_;
+  host::HeadlessClock& clock_;
+  const core::Editor* editor_ = nullptr;
+  std::size_t given_ = 0;
+};
+
+machine::MachineConfig config_of(const Sandbox& box, bool int49, bool small, bool named) {
+  machine::MachineConfig c;
+  c.kind = int49 ? machine::MachineKind::int49 : machine::MachineKind::pc;
+  c.memory_kb = small ? small_memory_kb : 640;
+  c.drives = {{'C', (box.root / "c").string()}, {'A', (box.root / "a").string()}};
+  c.current_host_directory = (box.root / "c").string();
+  c.settings_host_file = (box.root / "merivex.fnc").string();
+  c.command_tail = named ? "MAIN.C" : "";
+  return c;
 }
 
-std::unique_ptr<HeadlessEditor> start_editor(const EditorOptions& options, const Files& files) {
-  auto ed = std::make_unique<HeadlessEditor>(options);
-  for (const auto& [name, bytes] : files.drive_c) ed->write_file(name, bytes);
-  if (files.has_settings) std::ofstream(ed->settings_file(), std::ios::binary) << files.settings;
-  ed->start();
-  return ed;
+std::unique_ptr<console::Console> console_for(bool int49, machine::Machine& m) {
+  if (int49) return std::make_unique<console::int49::Int49Console>(m);
+  return std::make_unique<console::pc::PcConsole>(m);
 }
 
-void check_after_key(HeadlessEditor& ed) {
-  fuzz::check(!testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(),
-              "the editor's thread ended with an exception");
-  if (!ed.ended()) fuzz::check_store(ed.editor());
+// One run of the editor until it quits (true) or the keys end (false, buffers then saved).
+bool run_once(const machine::MachineConfig& config, KeyFeed& feed, host::HeadlessClock& clock,
+              const Sandbox& box) {
+  host::MemoryPrinter printer;
+  printer.is_ready = true;
+  const bool int49 = config.kind == machine::MachineKind::int49;
+  std::unique_ptr<machine::Machine> m = machine::make_machine(config, {&feed, &clock, &printer});
+  std::unique_ptr<console::Console> console = console_for(int49, *m);
+  core::Editor editor(*m, *console, int49 ? console::int49::build_values() : console::pc::build_values());
+  feed.attach(&editor);
+  try {
+    core::run(editor);
+    feed.attach(nullptr);
+    return true;
+  } catch (const host::InputClosed&) {
+    feed.attach(nullptr);
+  }
+  const app::RecoveryReport report = app::save_changed_buffers(editor, box.root / "state");
+  for (const std::string& f : report.failures) std::fprintf(stderr, "%s\n", f.c_str());
+  fuzz::check(report.failures.empty(), "the changed buffers can be saved");
+  return false;
 }
 
 }  // namespace
@@ -91,29 +146,15 @@ void check_after_key(HeadlessEditor& ed) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const std::uint8_t flags = in.byte();
-  EditorOptions options;
-  options.build = (flags & 1) != 0 ? testing_support::Build::int49 : testing_support::Build::pc;
-  options.memory_kb = (flags & 2) != 0 ? 64 : 640;
-  options.command_tail = (flags & 4) != 0 ? "" : "MAIN.C";
-  options.extra_drives = {'A'};
-  const std::vector<ScriptKey>& table = key_table(options.build == testing_support::Build::int49);
-  auto ed = start_editor(options, initial_files());
-  check_after_key(*ed);
-  for (std::size_t n = 0; n < most_keys && !in.empty(); ++n) {
-    const std::uint8_t b = in.byte();
-    if (b >= raw_key_marker) {
-      ed->key_word(in.word(), (b & 1) != 0 ? 0x02 : 0);
-    } else {
-      const ScriptKey& key = table[b % table.size()];
-      ed->key_word(key.word, key.shift_flags);
-    }
-    check_after_key(*ed);
-    if (ed->ended()) {
-      const Files left = files_left(*ed);
-      ed.reset();
-      ed = start_editor(options, left);
-      check_after_key(*ed);
-    }
+  const bool int49 = (flags & 1) != 0;
+  const Sandbox box;
+  host::HeadlessClock clock;
+  KeyFeed feed(in, int49, clock);
+  const machine::MachineConfig config = config_of(box, int49, (flags & 2) != 0, (flags & 4) == 0);
+  // A start that takes no key means this machine cannot run the editor: no more starts.
+  for (int starts = 0; starts < most_starts && !feed.exhausted(); ++starts) {
+    const std::size_t before = feed.given();
+    if (!run_once(config, feed, clock, box) || feed.given() == before) break;
   }
   return 0;
 }

@@ -1,12 +1,12 @@
 // The settings-file reader on any file: at most ten recordings of at most 32767 characters,
 // none holding LF or 1Ah, and the file the writer makes of them reads back the same.
 #include <filesystem>
-#include <fstream>
 
 #include "console/pc/pc_build_values.hpp"
 #include "core/run_error.hpp"
 #include "core/settings_file.hpp"
 #include "fuzz/fuzz_target.hpp"
+#include "fuzz/sandbox.hpp"
 #include "host/headless.hpp"
 #include "machine/machine.hpp"
 #include "tests/support/fake_console.hpp"
@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Sandbox {
-  fs::path root;
+  fuzz::TemporaryDirectory directory;
+  fs::path root = directory.root();
   host::HeadlessClock clock;
   host::HeadlessTerminal terminal{clock};
   std::unique_ptr<machine::Machine> machine;
@@ -24,9 +25,6 @@ struct Sandbox {
   std::unique_ptr<core::Editor> editor;
 
   Sandbox() {
-    std::string pattern = (fs::temp_directory_path() / "merivex-fuzz-XXXXXX").string();
-    fuzz::check(::mkdtemp(pattern.data()) != nullptr, "temporary directory");
-    root = pattern;
     machine::MachineConfig config;
     config.drives.push_back({'C', root.string()});
     config.current_host_directory = root.string();
@@ -34,11 +32,7 @@ struct Sandbox {
     machine = machine::make_machine(config, {&terminal, &clock, nullptr});
     editor = std::make_unique<core::Editor>(*machine, console, console::pc::build_values());
   }
-  ~Sandbox() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  void put(const std::string& bytes) { std::ofstream(root / "settings.fnc", std::ios::binary) << bytes; }
+  void put(const std::string& bytes) { directory.put("settings.fnc", bytes); }
 };
 
 Sandbox& sandbox() {

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/common/recovery.hpp"
 #include "fuzz/fuzz_target.hpp"
 #include "machine/machine.hpp"
 #include "store/heap.hpp"
@@ -94,7 +95,7 @@ void check_heap(const store::LineStore& s) {
 }
 
 int slot_of_line(const core::Editor& e, int buffer, int line) {
-  if (buffer == e.current_buffer) return e.line_map.at(static_cast<std::size_t>(line));
+  if (buffer == app::line_map_owner(e)) return e.line_map.at(static_cast<std::size_t>(line));
   return store::store_get_integer(e.store, saved_line_map, line);
 }
 
@@ -121,8 +122,9 @@ void check_buffer(const core::Editor& e, int buffer) {
 void check_store(const core::Editor& e) {
   if (e.store.size_bytes == 0) return;
   check_heap(e.store);
-  check_buffer(e, e.current_buffer);
-  const int other = 1 - e.current_buffer;
+  const int owner = app::line_map_owner(e);
+  check_buffer(e, owner);
+  const int other = 1 - owner;
   if (e.alternate_arrays_exist && !e.buffers[other].file_name.empty()) check_buffer(e, other);
 }
 

@@ -31,7 +31,9 @@ void HeadlessClock::advance_ms(std::uint64_t ms) {
 std::optional<KeyEvent> HeadlessTerminal::next_key(int timeout_ms) {
   std::unique_lock lock(mutex_);
   if (queue_.empty() && timeout_ms >= 0) {
+    const std::function<void()> observer = timed_wait_observer_;
     lock.unlock();
+    if (observer && timeout_ms > 0) observer();
     clock_.advance_ms(static_cast<std::uint64_t>(timeout_ms));
     return std::nullopt;
   }
@@ -59,7 +61,7 @@ void HeadlessTerminal::bell() {
 
 void HeadlessTerminal::push(const KeyEvent& event) { push(std::vector<KeyEvent>{event}); }
 
-// An empty script wakes nobody: the editor stays idle, so wait_until_idle returns at once.
+// Nothing queued leaves an idle editor idle.
 void HeadlessTerminal::push(const std::vector<KeyEvent>& events) {
   if (events.empty()) return;
   std::lock_guard lock(mutex_);
@@ -93,6 +95,11 @@ Frame HeadlessTerminal::last_frame() {
 int HeadlessTerminal::bell_count() {
   std::lock_guard lock(mutex_);
   return bells_;
+}
+
+void HeadlessTerminal::on_timed_wait(std::function<void()> observer) {
+  std::lock_guard lock(mutex_);
+  timed_wait_observer_ = std::move(observer);
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class HeadlessTerminal : public Terminal {
   void finish();
   Frame last_frame();
   int bell_count();
+  // Called on the editor's thread whenever it waits for a key with a time limit above 0 and
+  // none is queued, before the virtual clock moves on: a test can look at the screen in
+  // mid-wait. (A test for a waiting key, with time limit 0, does not call it.)
+  void on_timed_wait(std::function<void()> observer);
  private:
   HeadlessClock& clock_;
   std::mutex mutex_;
@@ -55,6 +60,7 @@ class HeadlessTerminal : public Terminal {
   bool finished_ = false;
   Frame frame_{};
   int bells_ = 0;
+  std::function<void()> timed_wait_observer_;
 };
 
 class MemoryPrinter : public PrinterSink {

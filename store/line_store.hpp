@@ -2,9 +2,9 @@
 // taken from DOS, with its own first-fit allocator. Errors raise core::RunError "AM", "AB", "om".
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/memory.hpp"
 
@@ -12,18 +12,18 @@ namespace machine { struct Machine; }
 
 namespace store {
 
-constexpr int array_count = 33;             // array numbers 0..32
-constexpr std::size_t fit_hint_count = 69;  // size classes of the allocator's fit hints
+constexpr int array_count = 33;  // array numbers 0..32
 
 struct LineStore {
   machine::Machine* machine = nullptr;
   machine::Segment region;             // the DOS block
   machine::LinearAddress base = 0;     // linear address of the region's start (the header)
   std::uint32_t size_bytes = 0;        // 0: no region
-  // What earlier first-fit walks learnt, so that later ones can skip blocks known to be too
-  // small: every free block below fit_hints[k] (a free block or the end sentinel) is smaller
-  // than the k-th size class of store/heap.cpp.
-  std::array<machine::LinearAddress, fit_hint_count> fit_hints{};
+  // An index of the free list by address range (store/free_index.hpp): it finds the first
+  // fit and a block's place without walking the whole list. The list stays the truth.
+  std::vector<machine::LinearAddress> bucket_first;  // first free block starting in the bucket
+  std::vector<std::uint32_t> bucket_largest;         // largest of them, bytes
+  std::vector<std::uint32_t> group_largest;          // largest over a group of buckets
 };
 
 

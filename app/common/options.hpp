@@ -48,6 +48,9 @@ std::string usage_text(const Environment& env);
 // The drive mappings the machine gets: C: = "/" unless mapped otherwise, then the options'.
 std::vector<machine::DriveMapping> drive_table(const Options& options);
 
+// The longest command tail DOS hands over after the blank that follows the program name.
+inline constexpr std::size_t max_command_tail = 125;
+
 // NAME as the DOS command tail: a name holding "/" becomes the DOS path of that host file on
 // the drive whose host root holds it (the deepest such root); other names pass unchanged.
 // Empty when the host path lies on no drive.

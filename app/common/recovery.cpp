@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/run_error.hpp"
+#include "files/text_file.hpp"
 #include "files/text_format.hpp"
 #include "machine/dos_host_file.hpp"
 #include "machine/dos_paths.hpp"
@@ -59,7 +60,8 @@ std::string prepare_directory(const fs::path& directory) {
 }
 
 // Writes the lines to a new file `path` (0600, never an existing file or a link).
-std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines) {
+std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines,
+                           core::TextConvention convention) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text(errno);
   int error = 0;
@@ -75,7 +77,7 @@ std::string write_new_file(const fs::path& path, const std::vector<std::string>&
       done += static_cast<std::size_t>(n);
     }
     return true;
-  });
+  }, convention);
   bool ok = true;
   for (const std::string& line : lines) ok = ok && writer.write_line(line);
   ok = ok && writer.finish();
@@ -105,9 +107,9 @@ void sync_directory(const fs::path& directory) {
 
 // Writes one buffer's lines; the recovery file's path, or throws the reason as a string.
 std::string save_lines(const fs::path& directory, const std::string& name,
-                       const std::vector<std::string>& lines) {
+                       const std::vector<std::string>& lines, core::TextConvention convention) {
   const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
-  if (std::string why = write_new_file(temporary, lines); !why.empty()) throw why;
+  if (std::string why = write_new_file(temporary, lines, convention); !why.empty()) throw why;
   for (int n = 0; n < most_alternative_names; ++n) {
     const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
     if (place_without_replacing(temporary, target)) {
@@ -148,12 +150,16 @@ std::string buffer_host_path(const core::Editor& e, int buffer) {
   return machine::host_path_of(e.machine, location).string();
 }
 
+int line_map_owner(const core::Editor& e) {
+  return e.buffers[e.current_buffer].file_name.empty() ? 0 : e.current_buffer;
+}
+
 std::vector<std::string> buffer_lines(const core::Editor& e, int buffer) {
   const int count = e.buffers[buffer].line_count;
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int line = 1; line <= count; ++line) {
-    const int slot = buffer == e.current_buffer
+    const int slot = buffer == line_map_owner(e)
                          ? e.line_map.at(static_cast<std::size_t>(line))
                          : store::store_get_integer(e.store, saved_line_map, line);
     lines.push_back(store::store_get_string(e.store, buffer, slot));
@@ -174,7 +180,8 @@ RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& direc
         if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
         directory_ready = true;
       }
-      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer)));
+      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer),
+                                        files::written_convention(e, b.file_convention)));
     } catch (const std::string& why) {
       report.failures.push_back(host_path + " not saved: " + why);
     } catch (const core::RunError& error) {

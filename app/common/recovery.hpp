@@ -1,9 +1,9 @@
 // Recovery files: when the program is told to stop (SIGHUP, SIGTERM) or its terminal goes
 // away, the text of every open buffer changed since its last read or write is saved under the
 // user's state directory, so that nothing typed is lost. The buffers' own files are never
-// touched. Each recovery file holds the buffer's lines in the editor's text-file format
-// (CR LF after each line, the last 128-byte record filled with 1Ah), so it can be copied over
-// the original or opened in the editor as it is.
+// touched. Each recovery file holds the buffer's lines as a save of the buffer would write
+// them (CR LF and 1Ah filling, or LF, as --line-ends has it), so it can be copied over the
+// original or opened in the editor as it is.
 //
 // Files are created 0600 in a 0700 directory (they hold the user's text), written to a
 // temporary name, synced and renamed into place; an existing recovery file is never replaced
@@ -31,7 +31,12 @@ std::string recovery_file_name(const std::string& host_path);
 // its drive, path and file name; the DOS path "D:\PATH\NAME" when the machine cannot map it.
 std::string buffer_host_path(const core::Editor& e, int buffer);
 
-// The lines of buffer `buffer`, from the line map (current buffer) or the saved line map.
+// The buffer whose line map `line_map` holds: the current one, except while the alternate
+// buffer is being opened (current, but its name still being asked for), when line_map still
+// holds the primary buffer's and the saved line map nothing yet.
+int line_map_owner(const core::Editor& e);
+
+// The lines of buffer `buffer`, from `line_map` (see line_map_owner) or the saved line map.
 // Raises core::RunError when the line store cannot give them.
 std::vector<std::string> buffer_lines(const core::Editor& e, int buffer);
 

@@ -114,6 +114,10 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   if (!options.name.empty() && tail.empty()) {
     return fail(env, 2, options.name + " lies on no drive (try --drive)");
   }
+  // A longer tail would reach the editor cut short and name another file.
+  if (tail.size() > max_command_tail) {
+    return fail(env, 2, "NAME is longer than " + std::to_string(max_command_tail) + " characters as a DOS path");
+  }
   if (isatty(STDIN_FILENO) == 0) return fail(env, 1, "standard input is not a terminal");
   std::string message;
   try {

@@ -91,6 +91,17 @@ TEST(Recovery, SavesBothChangedBuffersAndLeavesTheirFiles) {
   }
 }
 
+// While the alternate buffer's name is asked for, the alternate buffer is current but the
+// line map is still the primary buffer's.
+TEST(Recovery, SavesThePrimaryBufferWhileTheAlternateOneIsOpening) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->keys("iNEW <Esc>FB<Enter>OTH");
+  ASSERT_EQ(ed->editor().current_buffer, 1);
+  const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_TRUE(report.failures.empty()) << testing::PrintToString(report.failures);
+  EXPECT_EQ(recovered(*ed, "main.c"), filled("NEW M1\r\nM2\r\n"));
+}
+
 // The changed flag: clear after reading, set by typing, deleting lines or inserting them,
 // clear again after the buffer is written.
 TEST(Recovery, OnlyChangedBuffersAreSaved) {
@@ -108,11 +119,20 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
   };
   for (const Case& c : cases) {
     auto ed = editor_on("MAIN.C", "");
-    ed->keys(c.keys);
+    if (*c.keys != '\0') ed->keys(c.keys);
     EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
     const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
     EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
   }
+}
+
+// A recovery file holds what a save of the buffer would write.
+TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->editor().line_ends = core::LineEnds::lf;
+  ed->keys("iNEW <Esc>");
+  app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
 }
 
 // An earlier recovery file is kept: the next one takes the next free name.

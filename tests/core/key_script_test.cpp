@@ -22,6 +22,7 @@ TEST(KeyScript, TurnsTextAndKeyNamesIntoKeyWords) {
       {"<S-8><0x4838>", false, {0x0938, 0x4838}, {2, 0}},
       {"<PgUp><PgDn><End>", false, {0x4900, 0x5100, 0x4F00}, {0, 0, 0}},
       {"<PgUp><PgDn><End>", true, {0x8800, 0x8900, 0x8600}, {0, 0, 0}},
+      {"A<S-Enter>a", true, {0x1E41, 0x1C0D, 0x1E61}, {4, 4, 0}},
       {"<x>", false, {0x333C, 0x2D78, 0x343E}, {2, 0, 2}},  // no such name: typed as is
       {"<F11>", false, {0x333C, 0x2146, 0x0231, 0x0231, 0x343E}, {2, 2, 0, 0, 2}},
   };

@@ -98,6 +98,26 @@ TEST(CharCommands, ChangedRowIsDrawnAtOnce) {
   EXPECT_EQ(editor->cursor(), std::make_pair(2, 1));
 }
 
+TEST(CharCommands, WordKeysOfEachBuild) {
+  const struct {
+    testing_support::Build build;
+    const char* left;
+    const char* right;
+  } builds[] = {
+      {testing_support::Build::pc, "<S-4>", "<S-6>"},  // shifted keypad
+      {testing_support::Build::int49, "<0x8B00>", "<0x8A00>"},
+  };
+  for (const auto& b : builds) {
+    EditorOn editor({"ab  cd"}, b.build);
+    editor.place({1, 1, 4, 0});
+    editor->keys(b.left);
+    EXPECT_EQ(editor.where(), (Place{1, 1, 0, 0})) << b.left;
+    editor->keys(std::string("i") + b.right);
+    EXPECT_EQ(editor.where(), (Place{1, 1, 4, 0})) << b.right;
+    EXPECT_EQ(editor.lines(), Lines{"ab  cd"}) << b.right;
+  }
+}
+
 TEST(CharCommands, NothingChangesInAnEmptyBuffer) {
   EditorOn editor({});
   editor->keys("<C-D><C-C>ul<C-L><C-R>");

@@ -73,9 +73,9 @@ TEST(HeadlessTerminal, HandsKeysToABlockedReaderAndReportsIdle) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(taken, (std::vector<std::uint16_t>{1, 2}));
   }
-  terminal.push(std::vector<KeyEvent>{});  // nothing typed: the reader stays idle
+  terminal.push(word(3));
   terminal.wait_until_idle();
-  terminal.push(std::vector<KeyEvent>{word(3)});
+  terminal.push(std::vector<KeyEvent>{});  // an empty script leaves the reader idle
   terminal.wait_until_idle();
   terminal.close();
   editor.join();

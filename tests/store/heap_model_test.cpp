@@ -53,9 +53,15 @@ struct Model {
     }
   }
   bool fits_after_release(Block old, std::uint32_t request) const {
-    Model copy = *this;
-    copy.release(old);
-    return copy.first_fit(request) != 0;
+    if (first_fit(request) != 0) return true;
+    std::uint32_t merged = old.second;
+    const auto after = free.upper_bound(old.first);
+    if (after != free.end() && old.first + old.second == after->first) merged += after->second;
+    if (after != free.begin()) {
+      const auto before = std::prev(after);
+      if (before->first + before->second == old.first) merged += before->second;
+    }
+    return merged >= request;
   }
   // False when the store is refused ("om").
   bool put(int index, std::size_t length) {
@@ -76,34 +82,47 @@ struct Model {
 };
 
 TEST(HeapModel, ChoosesTheBlocksPlainFirstFitChooses) {
-  store_testing::BareEditor bare(24 * 1024);
-  store::LineStore& s = bare.editor.store;
-  store::store_dim_strings(s, 0, 300);
-  Model model;
-  for (const store::heap::FreeBlock& b : store::heap::free_blocks(s))
-    model.free[b.address] = b.size_bytes;
+  struct Case {
+    std::uint32_t region_bytes;
+    int elements;
+    int longest;  // characters
+    int steps;
+  };
+  // A small heap, and one spanning several groups of the index with long texts among short.
+  const Case cases[] = {{24 * 1024, 300, 140, 30000}, {160 * 1024, 2000, 400, 10000}};
+  for (const Case& c : cases) {
+    store_testing::BareEditor bare(c.region_bytes);
+    store::LineStore& s = bare.editor.store;
+    store::store_dim_strings(s, 0, static_cast<std::uint16_t>(c.elements));
+    Model model;
+    for (const store::heap::FreeBlock& b : store::heap::free_blocks(s))
+      model.free[b.address] = b.size_bytes;
 
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> element(1, 300);
-  std::uniform_int_distribution<int> length(0, 140);
-  int refused = 0;
-  for (int step = 0; step < 30000; ++step) {
-    const int index = element(random);
-    const int roll = length(random);
-    const std::size_t n = roll < 10 ? 0 : static_cast<std::size_t>(roll);
-    bool stored = true;
-    try {
-      store::store_put_string(s, 0, index, std::string(n, 'x'));
-    } catch (const core::RunError&) {
-      stored = false;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> element(1, c.elements);
+    std::uniform_int_distribution<int> length(0, c.longest);
+    int refused = 0;
+    for (int step = 0; step < c.steps; ++step) {
+      const int index = element(random);
+      const int roll = length(random);
+      const std::size_t n = roll < c.longest / 14 ? 0 : static_cast<std::size_t>(roll);
+      bool stored = true;
+      try {
+        store::store_put_string(s, 0, index, std::string(n, 'x'));
+      } catch (const core::RunError&) {
+        stored = false;
+      }
+      ASSERT_EQ(stored, model.put(index, n)) << "step " << step;
+      refused += stored ? 0 : 1;
+      std::vector<store::heap::FreeBlock> expected;
+      for (const auto& [address, size] : model.free) expected.push_back({address, size});
+      ASSERT_EQ(store::heap::free_blocks(s), expected) << "step " << step;
+      std::uint32_t largest = 0;
+      for (const auto& [address, size] : model.free) largest = std::max(largest, size);
+      ASSERT_EQ(store::heap::largest_free_bytes(s), largest) << "step " << step;
     }
-    ASSERT_EQ(stored, model.put(index, n)) << "step " << step;
-    refused += stored ? 0 : 1;
-    std::vector<store::heap::FreeBlock> expected;
-    for (const auto& [address, size] : model.free) expected.push_back({address, size});
-    ASSERT_EQ(store::heap::free_blocks(s), expected) << "step " << step;
+    EXPECT_GT(refused, 100) << c.region_bytes;  // the run went through exhaustion
   }
-  EXPECT_GT(refused, 100);  // the run went through exhaustion and fragmentation
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.hpp"
 #include "core/editor.hpp"
@@ -41,6 +42,7 @@ class FakeConsole : public console::Console {
   }
 
   std::uint16_t get_key() override {
+    row0_at_keys.push_back(row_text(0, 0, 80));
     if (keys_.empty()) throw NoMoreKeys{};
     const auto [word, shift] = keys_.front();
     keys_.pop_front();
@@ -83,6 +85,7 @@ class FakeConsole : public console::Console {
 
   struct NoMoreKeys {};
   std::array<Cell, 2000> cells{};
+  std::vector<std::string> row0_at_keys;  // row 0 as it stood when each key was awaited
   std::pair<std::uint8_t, std::uint8_t> cursor{};
 
  private:

@@ -44,6 +44,13 @@ const console::BuildValues& values_of(Build build) {
 
 }  // namespace
 
+EditorOptions edit_options(const std::string& command_tail, Build build) {
+  EditorOptions options;
+  options.build = build;
+  options.command_tail = command_tail;
+  return options;
+}
+
 struct HeadlessEditor::Impl {
   EditorOptions options;
   fs::path root;  // holds one directory per drive and the settings file
@@ -152,13 +159,19 @@ void HeadlessEditor::start() {
 // handles it, as keys typed ahead are. Keys queued before the editor starts are waiting
 // during the sign-on banner.
 void HeadlessEditor::keys(const std::string& script) {
+  queue_keys(script);
+  start();
+  impl_->terminal.wait_until_idle();
+}
+
+void HeadlessEditor::queue_keys(const std::string& script) {
   std::vector<host::KeyEvent> events;
   for (const ScriptKey& key : parse_key_script(script, impl_->options.build == Build::int49)) {
     events.push_back(Impl::event_of(key));
   }
-  impl_->terminal.push(events);
-  start();
-  impl_->terminal.wait_until_idle();
+  // An empty push would clear the idle mark of an editor that is already waiting, and a
+  // wait for it would never end.
+  if (!events.empty()) impl_->terminal.push(events);
 }
 
 void HeadlessEditor::key_word(std::uint16_t word, std::uint8_t shift_flags) {
@@ -197,6 +210,10 @@ std::string HeadlessEditor::screen_text() const {
   std::string text;
   for (int row = 0; row < 25; ++row) text += row_text(row) + (row < 24 ? "\n" : "");
   return text;
+}
+
+void HeadlessEditor::on_timed_wait(std::function<void()> observer) {
+  impl_->terminal.on_timed_wait(std::move(observer));
 }
 
 bool HeadlessEditor::ended() const { return impl_->ended; }

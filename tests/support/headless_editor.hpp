@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ struct EditorOptions {
   // read as the first command, as on the real machine.
 };
 
+// Options for editing `command_tail` on `build`, everything else as default.
+EditorOptions edit_options(const std::string& command_tail, Build build = Build::pc);
+
 class HeadlessEditor {
  public:
   explicit HeadlessEditor(EditorOptions options = {});
@@ -56,6 +60,9 @@ class HeadlessEditor {
   // Starts the editor first if needed.
   void keys(const std::string& script);
   void key_word(std::uint16_t word, std::uint8_t shift_flags = 0);
+  // Queues keys and returns at once, without starting the editor or waiting for it: for
+  // keys pressed while the editor is busy, from an observer (below).
+  void queue_keys(const std::string& script);
 
   // The emulated screen (from video memory): 80 characters of a row, one cell's attribute.
   std::string row_text(int row) const;
@@ -63,6 +70,10 @@ class HeadlessEditor {
   std::pair<int, int> cursor() const;  // (row, column) from the BIOS cursor registers
   std::pair<std::uint8_t, std::uint8_t> cursor_registers() const;  // CH, CL as the BIOS holds them
   std::string screen_text() const;  // all 25 rows joined with '\n', for failure messages
+
+  // Runs `observer` on the editor's thread at every timed wait (wait_seconds, a bracket's
+  // partner being shown), so a test can read the screen in mid-wait. Empty: no observer.
+  void on_timed_wait(std::function<void()> observer);
 
   bool ended() const;  // the editor's thread has returned (quit)
   int bells() const;

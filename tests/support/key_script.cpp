@@ -7,7 +7,8 @@
 namespace testing_support {
 namespace {
 
-constexpr std::uint8_t left_shift = 0x02;
+constexpr std::uint8_t left_shift = 0x02;   // PC BIOS shift byte
+constexpr std::uint8_t int49_shift = 0x04;  // INT 4Ah 02h: that machine's shift bit
 
 // Scan code of each printable character 20h..7Eh on the PC keyboard.
 constexpr std::array<std::uint8_t, 95> scan_of_character{
@@ -79,6 +80,12 @@ std::optional<ScriptKey> named_key(const std::string& name, bool int49) {
 
 }  // namespace
 
+// The PC's shift flag becomes the INT 49h machine's.
+ScriptKey for_machine(ScriptKey key, bool int49) {
+  if (int49 && key.shift_flags == left_shift) key.shift_flags = int49_shift;
+  return key;
+}
+
 std::vector<ScriptKey> parse_key_script(const std::string& script, bool int49) {
   std::vector<ScriptKey> keys;
   for (std::size_t i = 0; i < script.size(); ++i) {
@@ -86,13 +93,13 @@ std::vector<ScriptKey> parse_key_script(const std::string& script, bool int49) {
       const std::size_t close = script.find('>', i + 1);
       if (close != std::string::npos) {
         if (auto key = named_key(script.substr(i + 1, close - i - 1), int49)) {
-          keys.push_back(*key);
+          keys.push_back(for_machine(*key, int49));
           i = close;
           continue;
         }
       }
     }
-    keys.push_back(typed(static_cast<unsigned char>(script[i]), false));
+    keys.push_back(for_machine(typed(static_cast<unsigned char>(script[i]), false), int49));
   }
   return keys;
 }

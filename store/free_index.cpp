@@ -1,0 +1,135 @@
+// The free-list index. Free blocks hold their size at offset 0 and the next free block at 4;
+// the end sentinel's size is FFFFFFFFh. A bucket's blocks are the run of the list that starts
+// at bucket_first and stays inside the bucket's addresses.
+#include "store/free_index.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "machine/machine.hpp"
+
+namespace store::heap {
+
+namespace {
+
+using machine::LinearAddress;
+
+constexpr int bucket_shift = 10;        // 1 KiB of addresses per bucket
+constexpr std::size_t group_size = 32;  // buckets per group
+constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;
+static_assert(std::endian::native == std::endian::little, "free-list words are read directly");
+
+std::uint32_t word(const LineStore& s, LinearAddress a) {
+  std::uint32_t v;
+  std::memcpy(&v, s.machine->memory.bytes.data() + a, sizeof v);
+  return v;
+}
+std::uint32_t size_of(const LineStore& s, LinearAddress b) { return word(s, b); }
+LinearAddress next_of(const LineStore& s, LinearAddress b) { return word(s, b + 4); }
+bool is_sentinel(const LineStore& s, LinearAddress b) { return size_of(s, b) == sentinel_size; }
+
+std::size_t bucket_of(const LineStore& s, LinearAddress a) { return (a - s.base) >> bucket_shift; }
+
+// The next block of the same bucket after `b`, or 0.
+LinearAddress next_in_bucket(const LineStore& s, LinearAddress b, std::size_t bucket) {
+  const LinearAddress n = next_of(s, b);
+  return !is_sentinel(s, n) && bucket_of(s, n) == bucket ? n : 0;
+}
+
+void refresh_group(LineStore& s, std::size_t bucket) {
+  const std::size_t first = bucket / group_size * group_size;
+  const std::size_t last = std::min(first + group_size, s.bucket_largest.size());
+  s.group_largest[bucket / group_size] =
+      *std::max_element(s.bucket_largest.begin() + first, s.bucket_largest.begin() + last);
+}
+
+void refresh_bucket(LineStore& s, std::size_t bucket) {
+  std::uint32_t largest = 0;
+  for (LinearAddress b = s.bucket_first[bucket]; b != 0; b = next_in_bucket(s, b, bucket))
+    largest = std::max(largest, size_of(s, b));
+  s.bucket_largest[bucket] = largest;
+  refresh_group(s, bucket);
+}
+
+void note_size(LineStore& s, std::size_t bucket, std::uint32_t size) {
+  if (size <= s.bucket_largest[bucket]) return;
+  s.bucket_largest[bucket] = size;
+  std::uint32_t& group = s.group_largest[bucket / group_size];
+  group = std::max(group, size);
+}
+
+// The first block of `bucket` with at least `request` bytes (the bucket holds one).
+LinearAddress fit_in_bucket(const LineStore& s, std::size_t bucket, std::uint32_t request) {
+  LinearAddress b = s.bucket_first[bucket];
+  while (size_of(s, b) < request) b = next_of(s, b);
+  return b;
+}
+
+LinearAddress last_in_bucket(const LineStore& s, std::size_t bucket) {
+  LinearAddress b = s.bucket_first[bucket];
+  for (LinearAddress n = b; n != 0; n = next_in_bucket(s, n, bucket)) b = n;
+  return b;
+}
+
+}  // namespace
+
+void index_clear(LineStore& s) {
+  const std::size_t buckets = (s.size_bytes >> bucket_shift) + 1;
+  s.bucket_first.assign(buckets, 0);
+  s.bucket_largest.assign(buckets, 0);
+  s.group_largest.assign((buckets + group_size - 1) / group_size, 0);
+}
+
+void index_added(LineStore& s, LinearAddress block) {
+  const std::size_t bucket = bucket_of(s, block);
+  LinearAddress& first = s.bucket_first[bucket];
+  if (first == 0 || block < first) first = block;
+  note_size(s, bucket, size_of(s, block));
+}
+
+void index_removed(LineStore& s, LinearAddress block, LinearAddress next,
+                   std::uint32_t size_bytes) {
+  const std::size_t bucket = bucket_of(s, block);
+  LinearAddress& first = s.bucket_first[bucket];
+  if (first == block) first = !is_sentinel(s, next) && bucket_of(s, next) == bucket ? next : 0;
+  if (size_bytes >= s.bucket_largest[bucket]) refresh_bucket(s, bucket);
+}
+
+void index_grew(LineStore& s, LinearAddress block) {
+  note_size(s, bucket_of(s, block), size_of(s, block));
+}
+
+void index_shrank(LineStore& s, LinearAddress block, std::uint32_t old_size_bytes) {
+  const std::size_t bucket = bucket_of(s, block);
+  if (old_size_bytes >= s.bucket_largest[bucket]) refresh_bucket(s, bucket);
+}
+
+LinearAddress index_first_fit(const LineStore& s, std::uint32_t request) {
+  for (std::size_t g = 0; g < s.group_largest.size(); ++g) {
+    if (s.group_largest[g] < request) continue;
+    const std::size_t last = std::min((g + 1) * group_size, s.bucket_largest.size());
+    for (std::size_t bucket = g * group_size; bucket < last; ++bucket)
+      if (s.bucket_largest[bucket] >= request) return fit_in_bucket(s, bucket, request);
+  }
+  return 0;
+}
+
+LinearAddress index_node_before(const LineStore& s, LinearAddress block) {
+  const std::size_t bucket = bucket_of(s, block);
+  LinearAddress before = 0;
+  for (LinearAddress b = s.bucket_first[bucket]; b != 0 && b < block;
+       b = next_in_bucket(s, b, bucket))
+    before = b;
+  if (before != 0) return before;
+  for (std::size_t k = bucket; k-- > 0;) {
+    if (s.group_largest[k / group_size] == 0) {
+      k = k / group_size * group_size;  // the whole group is empty
+      continue;
+    }
+    if (s.bucket_first[k] != 0) return last_in_bucket(s, k);
+  }
+  return s.base;  // the head
+}
+
+}  // namespace store::heap

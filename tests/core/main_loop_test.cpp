@@ -1,0 +1,119 @@
+// Whole-editor tests of the main loop: ESC, the mode keys, command letters, the error handler.
+#include <gtest/gtest.h>
+
+#include "console/pc/pc_build_values.hpp"
+#include "core/main_loop.hpp"
+#include "machine/dos.hpp"
+#include "tests/support/fake_console.hpp"
+#include "tests/support/headless_editor.hpp"
+
+namespace {
+
+using testing_support::EditorOptions;
+using testing_support::HeadlessEditor;
+using testing_support::edit_options;
+
+constexpr int command = 0, change = 1, insert = 2;
+using Shape = std::pair<std::uint8_t, std::uint8_t>;
+
+using testing_support::Build;
+
+
+TEST(MainLoop, EscapeAndTheModeKeys) {
+  struct Step {
+    const char* keys;
+    int mode;
+    const char* mode_name;
+  };
+  // Each step starts where the previous one left the editor.
+  const Step steps[] = {
+      {"i", insert, "INSERT"},   {"<Esc>", command, "COMMAND"}, {"c", change, "CHANGE"},
+      {"<Ins>", insert, "INSERT"}, {"<Ins>", change, "CHANGE"}, {"<Esc><Ins>", insert, "INSERT"},
+      {"<Esc>I", insert, "INSERT"}, {"<Esc>C", change, "CHANGE"}, {"<Esc><Esc>", command, "COMMAND"},
+  };
+  for (Build build : {Build::pc, Build::int49}) {
+    HeadlessEditor ed(edit_options("T.TXT", build));
+    for (const Step& s : steps) {
+      ed.keys(s.keys);
+      EXPECT_EQ(ed.editor().buffer().mode, s.mode) << s.keys;
+      EXPECT_NE(ed.row_text(0).find(s.mode_name), std::string::npos) << s.keys << ": " << ed.row_text(0);
+    }
+  }
+}
+
+TEST(MainLoop, CursorShapeFollowsTheMode) {
+  HeadlessEditor ed(edit_options("T.TXT"));
+  ed.start();
+  const Shape command_shape = ed.cursor_registers();
+  ed.keys("i");
+  const Shape insert_shape = ed.cursor_registers();
+  ed.keys("<Ins>");
+  const Shape change_shape = ed.cursor_registers();
+  ed.keys("<Esc>");
+  EXPECT_EQ(ed.cursor_registers(), command_shape);
+  EXPECT_NE(insert_shape, command_shape);
+  EXPECT_NE(change_shape, command_shape);
+  EXPECT_NE(change_shape, insert_shape);
+}
+
+TEST(MainLoop, OnlyDispatchedCommandsClearTheRepeatFlags) {
+  HeadlessEditor ed(edit_options("T.TXT"));
+  ed.start();
+  core::Editor& e = ed.editor();
+  e.repeat_beginning = e.repeat_end = 1;
+  ed.keys("<Esc>1 +");  // ESC and keys that are no command dispatch nothing
+  EXPECT_EQ(e.repeat_beginning, 1);
+  EXPECT_EQ(e.repeat_end, 1);
+  ed.keys("g");  // a no-operation command still clears them
+  EXPECT_EQ(e.repeat_beginning, 0);
+  EXPECT_EQ(e.repeat_end, 0);
+}
+
+TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
+  HeadlessEditor ed(edit_options("T.TXT"));
+  ed.start();
+  core::Editor& e = ed.editor();
+  // A file left open by the abandoned operation is closed by the handler.
+  const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
+  ASSERT_EQ(file.error, machine::DosError::none);
+  e.open_file_handle = file.handle;
+  e.open_file_number = 1;
+  // A recording at the text limit: the next key raises the text-handling error.
+  e.recording_key = e.recorder_key = 1;
+  e.key_recordings[1] = std::string(core::max_text_length - 2, '1');
+  ed.keys("i");
+  const std::string message = "ERROR `ST'  ----- CONTACT Halvane Software";
+  EXPECT_EQ(ed.row_text(0), std::string(21, ' ') + message + std::string(80 - 21 - message.size(), ' '));
+  EXPECT_EQ(e.buffer().mode, command);  // the key in error was abandoned
+  EXPECT_EQ(e.open_file_number, 0);
+  EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
+  ed.keys("i");                          // this one only ends the message
+  EXPECT_EQ(e.buffer().mode, command);
+  EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << ed.row_text(0);
+  e.recording_key = 0;
+  ed.keys("i");
+  EXPECT_EQ(e.buffer().mode, insert);
+}
+
+TEST(ErrorHandler, OutOfMemoryHasItsOwnMessage) {
+  testing_support::FakeEditor f(console::pc::build_values());
+  f.console.push_key(0x1E61);
+  core::error_handler(f.editor, "om");
+  ASSERT_EQ(f.console.row0_at_keys.size(), 1u);  // one key awaited, under the message
+  EXPECT_EQ(f.console.row0_at_keys[0].substr(31, 17), "NOT ENOUGH MEMORY");
+  // The status line has been drawn over the message once the key came.
+  EXPECT_EQ(f.console.row_text(0, 0, 6), "LINE: ");
+}
+
+TEST(MainLoop, ShiftReturnBreaksTheLineOnBothBuilds) {
+  for (Build build : {Build::pc, Build::int49}) {
+    HeadlessEditor ed(edit_options("T.TXT", build));
+    ed.write_file("T.TXT", "abcdef\r\n");
+    ed.keys("<Right><Right><Right><S-Enter>");
+    EXPECT_EQ(ed.editor().buffer().line_count, 2) << ed.screen_text();
+    EXPECT_EQ(ed.row_text(1).substr(0, 4), "abc ");
+    EXPECT_EQ(ed.row_text(2).substr(0, 4), "def ");
+  }
+}
+
+}  // namespace
