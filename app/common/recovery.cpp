@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/run_error.hpp"
+#include "files/text_file.hpp"
 #include "files/text_format.hpp"
 #include "machine/dos_host_file.hpp"
 #include "machine/dos_paths.hpp"
@@ -59,7 +60,8 @@ std::string prepare_directory(const fs::path& directory) {
 }
 
 // Writes the lines to a new file `path` (0600, never an existing file or a link).
-std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines) {
+std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines,
+                           core::TextConvention convention) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text(errno);
   int error = 0;
@@ -75,7 +77,7 @@ std::string write_new_file(const fs::path& path, const std::vector<std::string>&
       done += static_cast<std::size_t>(n);
     }
     return true;
-  });
+  }, convention);
   bool ok = true;
   for (const std::string& line : lines) ok = ok && writer.write_line(line);
   ok = ok && writer.finish();
@@ -105,9 +107,9 @@ void sync_directory(const fs::path& directory) {
 
 // Writes one buffer's lines; the recovery file's path, or throws the reason as a string.
 std::string save_lines(const fs::path& directory, const std::string& name,
-                       const std::vector<std::string>& lines) {
+                       const std::vector<std::string>& lines, core::TextConvention convention) {
   const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
-  if (std::string why = write_new_file(temporary, lines); !why.empty()) throw why;
+  if (std::string why = write_new_file(temporary, lines, convention); !why.empty()) throw why;
   for (int n = 0; n < most_alternative_names; ++n) {
     const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
     if (place_without_replacing(temporary, target)) {
@@ -178,7 +180,10 @@ RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& direc
         if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
         directory_ready = true;
       }
-      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer)));
+      // In the line ends a save would give the file, so the recovery file can replace it.
+      const core::TextConvention convention = files::written_convention(e, b.file_convention);
+      report.saved.push_back(
+          save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer), convention));
     } catch (const std::string& why) {
       report.failures.push_back(host_path + " not saved: " + why);
     } catch (const core::RunError& error) {
