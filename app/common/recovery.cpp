@@ -180,10 +180,8 @@ RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& direc
         if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
         directory_ready = true;
       }
-      // In the line ends a save would give the file, so the recovery file can replace it.
-      const core::TextConvention convention = files::written_convention(e, b.file_convention);
-      report.saved.push_back(
-          save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer), convention));
+      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer),
+                                        files::written_convention(e, b.file_convention)));
     } catch (const std::string& why) {
       report.failures.push_back(host_path + " not saved: " + why);
     } catch (const core::RunError& error) {

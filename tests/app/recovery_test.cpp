@@ -119,15 +119,24 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
   };
   for (const Case& c : cases) {
     auto ed = editor_on("MAIN.C", "");
-    ed->keys(c.keys);
+    if (*c.keys != '\0') ed->keys(c.keys);
     EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
     const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
     EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
   }
 }
 
-// A recovery file ends its lines as a save of the buffer would, so that it can replace the file.
-TEST(Recovery, LinesEndAsASaveWouldEndThem) {
+// A recovery file holds what a save of the buffer would write.
+TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->editor().line_ends = core::LineEnds::lf;
+  ed->keys("iNEW <Esc>");
+  app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
+}
+
+// Under keep each recovery file follows the file its buffer was read from.
+TEST(Recovery, KeepFollowsTheFileRead) {
   struct Case {
     core::LineEnds choice;
     const char* file;
@@ -136,7 +145,6 @@ TEST(Recovery, LinesEndAsASaveWouldEndThem) {
   const Case cases[] = {
       {core::LineEnds::keep, "M1\nM2\n", "NEW M1\nM2\n"},
       {core::LineEnds::keep, "M1\r\nM2\r\n", filled("NEW M1\r\nM2\r\n")},
-      {core::LineEnds::lf, "M1\r\nM2\r\n", "NEW M1\nM2\n"},
       {core::LineEnds::dos, "M1\nM2\n", filled("NEW M1\r\nM2\r\n")},
   };
   for (const Case& c : cases) {
