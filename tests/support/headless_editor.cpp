@@ -44,6 +44,13 @@ const console::BuildValues& values_of(Build build) {
 
 }  // namespace
 
+EditorOptions edit_options(const std::string& command_tail, Build build) {
+  EditorOptions options;
+  options.build = build;
+  options.command_tail = command_tail;
+  return options;
+}
+
 struct HeadlessEditor::Impl {
   EditorOptions options;
   fs::path root;  // holds one directory per drive and the settings file
@@ -162,7 +169,9 @@ void HeadlessEditor::queue_keys(const std::string& script) {
   for (const ScriptKey& key : parse_key_script(script, impl_->options.build == Build::int49)) {
     events.push_back(Impl::event_of(key));
   }
-  impl_->terminal.push(events);
+  // An empty push would clear the idle mark of an editor that is already waiting, and a
+  // wait for it would never end.
+  if (!events.empty()) impl_->terminal.push(events);
 }
 
 void HeadlessEditor::key_word(std::uint16_t word, std::uint8_t shift_flags) {

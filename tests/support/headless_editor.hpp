@@ -33,6 +33,9 @@ struct EditorOptions {
   // read as the first command, as on the real machine.
 };
 
+// Options for editing `command_tail` on `build`, everything else as default.
+EditorOptions edit_options(const std::string& command_tail, Build build = Build::pc);
+
 class HeadlessEditor {
  public:
   explicit HeadlessEditor(EditorOptions options = {});
