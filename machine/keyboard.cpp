@@ -38,6 +38,9 @@ KeyStroke take_key(Machine& m) {
   const KeyStroke stroke = m.bios.key_buffer.front();
   m.bios.key_buffer.pop_front();
   m.bios.shift_flags = stroke.shift_flags;
+  // Pacing restarts with the key: the work it starts is shown when the program waits again,
+  // not flushed half drawn because the wait for the key itself took long.
+  if (m.ports.clock != nullptr) m.bios.last_refresh_ms = m.ports.clock->monotonic_ms();
   return stroke;
 }
 

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
 #include "core/run_error.hpp"
+#include "files/text_file.hpp"
 #include "files/text_format.hpp"
 #include "machine/dos_host_file.hpp"
 #include "machine/dos_paths.hpp"
@@ -58,29 +60,39 @@ std::string prepare_directory(const fs::path& directory) {
   return "";
 }
 
-// Writes the lines to a new file `path` (0600, never an existing file or a link).
-std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines) {
+// Writes every byte to `fd`; false, with `error` set, when the file takes fewer.
+bool write_to(int fd, std::span<const std::uint8_t> bytes, int& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the lines to a new file `path` (0600, never an existing file or a link) and syncs it.
+std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines,
+                           core::TextConvention convention) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text(errno);
   int error = 0;
-  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : ENOSPC;
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  });
-  bool ok = true;
-  for (const std::string& line : lines) ok = ok && writer.write_line(line);
-  ok = ok && writer.finish();
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) { return write_to(fd, bytes, error); },
+                             convention);
+  bool ok = std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return writer.write_line(l); }) &&
+            writer.finish();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok) return "";
   ::unlink(path.c_str());
   return errno_text(error == 0 ? EIO : error);
@@ -105,9 +117,9 @@ void sync_directory(const fs::path& directory) {
 
 // Writes one buffer's lines; the recovery file's path, or throws the reason as a string.
 std::string save_lines(const fs::path& directory, const std::string& name,
-                       const std::vector<std::string>& lines) {
+                       const std::vector<std::string>& lines, core::TextConvention convention) {
   const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
-  if (std::string why = write_new_file(temporary, lines); !why.empty()) throw why;
+  if (std::string why = write_new_file(temporary, lines, convention); !why.empty()) throw why;
   for (int n = 0; n < most_alternative_names; ++n) {
     const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
     if (place_without_replacing(temporary, target)) {
@@ -178,7 +190,8 @@ RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& direc
         if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
         directory_ready = true;
       }
-      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer)));
+      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer),
+                                        files::written_convention(e, b.file_convention)));
     } catch (const std::string& why) {
       report.failures.push_back(host_path + " not saved: " + why);
     } catch (const core::RunError& error) {

@@ -1,9 +1,9 @@
 // Recovery files: when the program is told to stop (SIGHUP, SIGTERM) or its terminal goes
 // away, the text of every open buffer changed since its last read or write is saved under the
 // user's state directory, so that nothing typed is lost. The buffers' own files are never
-// touched. Each recovery file holds the buffer's lines in the editor's text-file format
-// (CR LF after each line, the last 128-byte record filled with 1Ah), so it can be copied over
-// the original or opened in the editor as it is.
+// touched. Each recovery file holds the buffer's lines as a save of the buffer would write
+// them (CR LF and 1Ah filling, or LF, as --line-ends has it), so it can be copied over the
+// original or opened in the editor as it is.
 //
 // Files are created 0600 in a 0700 directory (they hold the user's text), written to a
 // temporary name, synced and renamed into place; an existing recovery file is never replaced

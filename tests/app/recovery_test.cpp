@@ -119,10 +119,45 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
   };
   for (const Case& c : cases) {
     auto ed = editor_on("MAIN.C", "");
-    ed->keys(c.keys);
+    if (*c.keys != '\0') ed->keys(c.keys);
     EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
     const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
     EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
+  }
+}
+
+// A recovery file holds what a save of the buffer would write.
+TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
+  auto ed = editor_on("MAIN.C", "");
+  ed->editor().line_ends = core::LineEnds::lf;
+  ed->keys("iNEW <Esc>");
+  app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
+}
+
+// Under keep each recovery file follows the file its buffer was read from.
+TEST(Recovery, KeepFollowsTheFileRead) {
+  struct Case {
+    core::LineEnds choice;
+    const char* file;
+    std::string recovered;
+  };
+  const Case cases[] = {
+      {core::LineEnds::keep, "M1\nM2\n", "NEW M1\nM2\n"},
+      {core::LineEnds::keep, "M1\r\nM2\r\n", filled("NEW M1\r\nM2\r\n")},
+      {core::LineEnds::dos, "M1\nM2\n", filled("NEW M1\r\nM2\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EditorOptions options;
+    options.command_tail = "MAIN.C";
+    HeadlessEditor ed(options);
+    ed.write_file("main.c", c.file);
+    ed.editor().line_ends = c.choice;
+    ed.keys("iNEW <Esc>");
+    const app::RecoveryReport report = app::save_changed_buffers(ed.editor(), state_directory(ed));
+    ASSERT_EQ(report.saved.size(), 1u);
+    EXPECT_EQ(read_host_file(report.saved[0]), c.recovered);
   }
 }
 

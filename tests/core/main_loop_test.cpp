@@ -11,18 +11,13 @@ namespace {
 
 using testing_support::EditorOptions;
 using testing_support::HeadlessEditor;
+using testing_support::edit_options;
 
 constexpr int command = 0, change = 1, insert = 2;
 using Shape = std::pair<std::uint8_t, std::uint8_t>;
 
 using testing_support::Build;
 
-EditorOptions editing(const char* name, Build build = Build::pc) {
-  EditorOptions options;
-  options.build = build;
-  options.command_tail = name;
-  return options;
-}
 
 TEST(MainLoop, EscapeAndTheModeKeys) {
   struct Step {
@@ -37,7 +32,7 @@ TEST(MainLoop, EscapeAndTheModeKeys) {
       {"<Esc>I", insert, "INSERT"}, {"<Esc>C", change, "CHANGE"}, {"<Esc><Esc>", command, "COMMAND"},
   };
   for (Build build : {Build::pc, Build::int49}) {
-    HeadlessEditor ed(editing("T.TXT", build));
+    HeadlessEditor ed(edit_options("T.TXT", build));
     for (const Step& s : steps) {
       ed.keys(s.keys);
       EXPECT_EQ(ed.editor().buffer().mode, s.mode) << s.keys;
@@ -47,7 +42,7 @@ TEST(MainLoop, EscapeAndTheModeKeys) {
 }
 
 TEST(MainLoop, CursorShapeFollowsTheMode) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   const Shape command_shape = ed.cursor_registers();
   ed.keys("i");
@@ -62,7 +57,7 @@ TEST(MainLoop, CursorShapeFollowsTheMode) {
 }
 
 TEST(MainLoop, OnlyDispatchedCommandsClearTheRepeatFlags) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
   e.repeat_beginning = e.repeat_end = 1;
@@ -75,7 +70,7 @@ TEST(MainLoop, OnlyDispatchedCommandsClearTheRepeatFlags) {
 }
 
 TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
   // A file left open by the abandoned operation is closed by the handler.
@@ -112,7 +107,7 @@ TEST(ErrorHandler, OutOfMemoryHasItsOwnMessage) {
 
 TEST(MainLoop, ShiftReturnBreaksTheLineOnBothBuilds) {
   for (Build build : {Build::pc, Build::int49}) {
-    HeadlessEditor ed(editing("T.TXT", build));
+    HeadlessEditor ed(edit_options("T.TXT", build));
     ed.write_file("T.TXT", "abcdef\r\n");
     ed.keys("<Right><Right><Right><S-Enter>");
     EXPECT_EQ(ed.editor().buffer().line_count, 2) << ed.screen_text();

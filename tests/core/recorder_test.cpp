@@ -11,6 +11,7 @@ namespace {
 
 using testing_support::EditorOptions;
 using testing_support::HeadlessEditor;
+using testing_support::edit_options;
 
 std::string read_host_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,18 +32,12 @@ std::string settings_bytes(const std::vector<std::string>& lines) {
 
 using testing_support::Build;
 
-EditorOptions editing(const char* name, Build build = Build::pc) {
-  EditorOptions options;
-  options.build = build;
-  options.command_tail = name;
-  return options;
-}
 
 TEST(Recorder, RecordsWithTheIndicatorAndWritesTheSettingsFile) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   ed.keys("<F2>");
   EXPECT_EQ(ed.row_text(0).substr(68), "<F2> - 1    ");
-  EXPECT_EQ(ed.attr_at(0, 68), 0x24);
+  EXPECT_EQ(ed.attr_at(0, 68), ed.editor().build.status_attribute);
   ed.keys("a<F1><Enter><S-F1><Esc>");  // F1 and Shift+F1 are neither recorded nor acted on
   EXPECT_EQ(ed.row_text(0).substr(68), "<F2> - 4    ");
   EXPECT_FALSE(std::filesystem::exists(ed.settings_file()));
@@ -53,7 +48,7 @@ TEST(Recorder, RecordsWithTheIndicatorAndWritesTheSettingsFile) {
 }
 
 TEST(Recorder, PlaysBackAndErasesInMemoryOnly) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   ed.keys("<F1><C-PgUp><Ins><F1>");
   const std::string written = settings_bytes({"-31744.20992"});
   ASSERT_EQ(read_host_file(ed.settings_file()), written);
@@ -69,7 +64,7 @@ TEST(Recorder, PlaysBackAndErasesInMemoryOnly) {
 }
 
 TEST(Recorder, StartingAndStoppingAtOnceRecordsNothingButWrites) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   write_host_file(ed.settings_file(), settings_bytes({"7777"}));
   ed.keys("<F3><F3>");
   EXPECT_EQ(ed.editor().recording_key, 0);
@@ -90,7 +85,7 @@ TEST(Recorder, ShortOrLongSettingsFilesAreReadAsFarAsTheyGo) {
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
-    HeadlessEditor ed(editing("T.TXT"));
+    HeadlessEditor ed(edit_options("T.TXT"));
     write_host_file(ed.settings_file(), c.file);
     ed.start();
     EXPECT_EQ(ed.editor().key_recordings[1], c.f1);
@@ -101,7 +96,7 @@ TEST(Recorder, ShortOrLongSettingsFilesAreReadAsFarAsTheyGo) {
 }
 
 TEST(Recorder, WritesInTheStartupRootAndKeepsTheWorkingDirectory) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   std::filesystem::create_directory(ed.drive_root() / "sub");
   ed.start();
   files::change_directory(ed.editor(), "\\SUB");
@@ -112,7 +107,7 @@ TEST(Recorder, WritesInTheStartupRootAndKeepsTheWorkingDirectory) {
 }
 
 TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   std::filesystem::create_directory(ed.drive_root() / "sub");
   ed.start();
   std::filesystem::create_directory(ed.settings_file());  // cannot be created as a file
@@ -127,7 +122,7 @@ TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
 }
 
 TEST(Recorder, FunctionKeysInAHandEditedRecordingDoNothing) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   // F1 holds F1 (3B00h) and then Ins (5200h); F2 holds Ins.
   write_host_file(ed.settings_file(), settings_bytes({"15104.20992", "20992"}));
   ed.keys("<F1>");  // would replay itself for ever if the played F1 started a playback
@@ -137,7 +132,7 @@ TEST(Recorder, FunctionKeysInAHandEditedRecordingDoNothing) {
 }
 
 TEST(Recorder, RecordsTheKeyWordsOfEachMachine) {
-  HeadlessEditor ed(editing("T.TXT", Build::int49));
+  HeadlessEditor ed(edit_options("T.TXT", Build::int49));
   ed.keys("<F4><PgDn><F4>");  // that machine's own page-down key, 8900h
   EXPECT_EQ(ed.editor().key_recordings[4], "-30464");
   EXPECT_EQ(ed.attr_at(0, 79), 0x2C);  // the status line in that build's attribute

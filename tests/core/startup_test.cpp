@@ -11,6 +11,7 @@ namespace {
 using testing_support::Build;
 using testing_support::EditorOptions;
 using testing_support::HeadlessEditor;
+using testing_support::edit_options;
 
 int seconds_now(HeadlessEditor& ed) {
   const machine::DosTime t = machine::dos::time_of_day(ed.machine());
@@ -19,19 +20,13 @@ int seconds_now(HeadlessEditor& ed) {
 
 constexpr int noon = 12 * 3600;
 
-EditorOptions editing(const std::string& name, Build build = Build::pc) {
-  EditorOptions options;
-  options.build = build;
-  options.command_tail = name;
-  return options;
-}
 
 TEST(Startup, WaitsTwoSecondsOnTheBannerUnlessAKeyIsPressed) {
-  HeadlessEditor waited(editing("T.TXT"));
+  HeadlessEditor waited(edit_options("T.TXT"));
   waited.start();
   EXPECT_GE(seconds_now(waited) - noon, 2);
 
-  HeadlessEditor pressed(editing("T.TXT"));
+  HeadlessEditor pressed(edit_options("T.TXT"));
   pressed.keys("i");  // waiting before the editor starts: ends the banner, then is the first command
   EXPECT_LT(seconds_now(pressed) - noon, 2);
   EXPECT_EQ(pressed.editor().buffer().mode, 2);
@@ -68,7 +63,7 @@ TEST(Startup, TakesTheCommandLineName) {
       {"\\sub\\new.txt", "", "NEW.TXT", "", "\\SUB"},
   };
   for (const Case& c : cases) {
-    HeadlessEditor ed(editing(c.tail));
+    HeadlessEditor ed(edit_options(c.tail));
     std::filesystem::create_directory(ed.drive_root() / "sub");
     if (*c.host_file != '\0') ed.write_file(c.host_file, "one line\r\n");
     ed.start();
@@ -86,11 +81,11 @@ TEST(Startup, TakesTheCommandLineName) {
 }
 
 TEST(Startup, AnErrorDuringStartupIsReportedAndStartupFinishes) {
-  HeadlessEditor ed(editing("T.TXT"));
+  HeadlessEditor ed(edit_options("T.TXT"));
   std::filesystem::create_directory(ed.settings_file());  // exists but cannot be read as a file
   ed.start();
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.screen_text();
-  EXPECT_EQ(ed.row_text(2).substr(0, 12), "VERSION 1.11");  // still the sign-on screen
+  EXPECT_EQ(ed.row_text(2).substr(0, 12), ed.editor().build.version_text);  // still the sign-on screen
   ed.keys("i");  // ends the message; start-up goes on
   EXPECT_EQ(ed.editor().buffer().file_name, "T.TXT");
   EXPECT_EQ(ed.editor().buffer().mode, 0);
@@ -101,7 +96,7 @@ TEST(Startup, AnErrorDuringStartupIsReportedAndStartupFinishes) {
 
 TEST(Startup, UsesTheValuesOfEachBuild) {
   for (Build build : {Build::pc, Build::int49}) {
-    HeadlessEditor ed(editing("T.TXT", build));
+    HeadlessEditor ed(edit_options("T.TXT", build));
     std::filesystem::create_directory(ed.settings_file());  // stops on the sign-on screen
     ed.start();
     EXPECT_EQ(ed.row_text(2).substr(0, 12), build == Build::pc ? "VERSION 1.11" : "VERSION 1.12");
@@ -111,7 +106,7 @@ TEST(Startup, UsesTheValuesOfEachBuild) {
 }
 
 TEST(Startup, StopsWhenTheLineStoreGetsNoMemory) {
-  EditorOptions options = editing("T.TXT");
+  EditorOptions options = edit_options("T.TXT");
   options.memory_kb = 96;  // the program's own block takes it all
   HeadlessEditor ed(options);
   ed.start();

@@ -75,6 +75,8 @@ TEST(HeadlessTerminal, HandsKeysToABlockedReaderAndReportsIdle) {
   }
   terminal.push(word(3));
   terminal.wait_until_idle();
+  terminal.push(std::vector<KeyEvent>{});  // an empty script leaves the reader idle
+  terminal.wait_until_idle();
   terminal.close();
   editor.join();
   EXPECT_EQ(taken, (std::vector<std::uint16_t>{1, 2, 3}));

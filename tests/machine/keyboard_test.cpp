@@ -121,5 +121,19 @@ TEST(Printer, StatusComesFromTheSink) {
   EXPECT_NE(pc_bios::printer_status(b.m, 1) & 0x29, 0);  // only printer 0 is attached
 }
 
+// The work a key starts is shown once the program waits again, not half done: the pacing of
+// unforced updates counts from the moment the key was taken, however long it was waited for.
+TEST(Keyboard, WorkAfterAKeyIsNotShownHalfDone) {
+  Bench b;
+  std::thread editor([&] { take_key(b.m); });
+  b.terminal.wait_until_idle();
+  b.clock.advance_ms(1000);  // the user pauses
+  b.terminal.push(scripted(0x1E61));
+  editor.join();
+  b.m.memory.write8(0xB8000, 'a');
+  refresh_display(b.m, false);
+  EXPECT_EQ(b.terminal.last_frame().cells[0].ch, ' ');
+}
+
 }  // namespace
 }  // namespace machine_tests

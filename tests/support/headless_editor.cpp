@@ -44,6 +44,23 @@ const console::BuildValues& values_of(Build build) {
 
 }  // namespace
 
+Build default_build() {
+  const char* name = std::getenv("MERIVEX_TEST_BUILD");
+  return name != nullptr && std::string(name) == "int49" ? Build::int49 : Build::pc;
+}
+
+CursorRegisters cursor_registers_of(Build build) {
+  if (build == Build::int49) return {{0x60, 0x0B}, {0x10, 0x00}};
+  return {{0x06, 0x07}, {0x10, 0xFC}};
+}
+
+EditorOptions edit_options(const std::string& command_tail, Build build) {
+  EditorOptions options;
+  options.build = build;
+  options.command_tail = command_tail;
+  return options;
+}
+
 struct HeadlessEditor::Impl {
   EditorOptions options;
   fs::path root;  // holds one directory per drive and the settings file
@@ -162,7 +179,9 @@ void HeadlessEditor::queue_keys(const std::string& script) {
   for (const ScriptKey& key : parse_key_script(script, impl_->options.build == Build::int49)) {
     events.push_back(Impl::event_of(key));
   }
-  impl_->terminal.push(events);
+  // An empty push would clear the idle mark of an editor that is already waiting, and a
+  // wait for it would never end.
+  if (!events.empty()) impl_->terminal.push(events);
 }
 
 void HeadlessEditor::key_word(std::uint16_t word, std::uint8_t shift_flags) {
@@ -207,6 +226,7 @@ void HeadlessEditor::on_timed_wait(std::function<void()> observer) {
   impl_->terminal.on_timed_wait(std::move(observer));
 }
 
+Build HeadlessEditor::build() const { return impl_->options.build; }
 bool HeadlessEditor::ended() const { return impl_->ended; }
 int HeadlessEditor::bells() const { return impl_->terminal.bell_count(); }
 std::string HeadlessEditor::printed() const { return impl_->printer.printed; }
