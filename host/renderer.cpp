@@ -79,6 +79,7 @@ class Writer {
     return cost;
   }
   const Style& rendition() const { return st_.rendition; }
+  const RenderOptions& options() const { return opt_; }
 
  private:
   TerminalState& st_;
@@ -231,6 +232,7 @@ int shifted_cost(Row shown, Row target, int from, int n, const ShownCell& fill) 
 }
 
 void try_shift(TerminalState& st, int row, Row target, Writer& w) {
+  if (!w.options().shift_cells) return;
   ShownCell* shown = row_of(st, row);
   int from = 0;
   while (from < columns && shown[from] == target[from]) ++from;
