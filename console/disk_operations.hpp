@@ -1,10 +1,12 @@
-// The four MS-DOS operations of the console backend, the same on both machines.
+// The four MS-DOS operations of the console backend, the same on both machines, and the
+// base class of both backends that provides them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
 #include "machine/dos.hpp"
 
 namespace console {
@@ -43,5 +45,27 @@ inline std::int16_t find_first(machine::Machine& m, const std::string& pattern,
 inline std::int16_t find_next(machine::Machine& m, machine::SearchRecord& record) {
   return code_of(machine::dos::find_next(m, record));
 }
+
+// A console on an emulated machine: the four disk operations, which both machines share.
+class DosConsole : public Console {
+ public:
+  explicit DosConsole(machine::Machine& m) : m_(m) {}
+
+  std::int16_t select_disk(std::int16_t drive) override { return console::select_disk(m_, drive); }
+  std::int16_t change_or_get_directory(std::string& path_buffer, std::int16_t drive,
+                                       std::int16_t get_flag) override {
+    return console::change_or_get_directory(m_, path_buffer, drive, get_flag);
+  }
+  std::int16_t find_first(const std::string& pattern, std::uint16_t attribute_mask,
+                          machine::SearchRecord& record) override {
+    return console::find_first(m_, pattern, attribute_mask, record);
+  }
+  std::int16_t find_next(machine::SearchRecord& record) override {
+    return console::find_next(m_, record);
+  }
+
+ protected:
+  machine::Machine& m_;
+};
 
 }  // namespace console

@@ -1,5 +1,6 @@
-// Text-file reader and writer: any bytes read into lines, the lines written and read again
-// give the same lines, and writing those gives the same bytes.
+// Text-file reader and writer: any bytes read into lines, the lines written (CR LF or LF) and
+// read again give the same lines, and writing those gives the same bytes. An LF file cannot
+// keep one CR at the end of a line (CR LF reads as a line end): that CR alone is lost.
 #include <algorithm>
 #include <vector>
 
@@ -12,7 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Reads with the source handing out at most `chunk` bytes at a time (the reader must not
 // depend on how the bytes arrive).
-std::vector<std::string> read_lines(const Bytes& bytes, std::size_t chunk) {
+std::vector<std::string> read_lines(const Bytes& bytes, std::size_t chunk,
+                                    core::TextConvention* seen = nullptr) {
   std::size_t at = 0;
   files::LineReader reader([&](std::span<std::uint8_t> out) {
     const std::size_t n = std::min({out.size(), bytes.size() - at, chunk});
@@ -26,18 +28,22 @@ std::vector<std::string> read_lines(const Bytes& bytes, std::size_t chunk) {
     fuzz::check(line.size() <= 32767, "a line holds at most 32767 characters");
     lines.push_back(line);
   }
+  if (seen != nullptr) {
+    reader.text_after_end();
+    *seen = reader.convention();
+  }
   return lines;
 }
 
-Bytes write_lines(const std::vector<std::string>& lines) {
+Bytes write_lines(const std::vector<std::string>& lines, core::TextConvention convention) {
   Bytes out;
   files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
-  });
+  }, convention);
   for (const std::string& line : lines) fuzz::check(writer.write_line(line), "write_line");
   fuzz::check(writer.finish(), "finish");
-  fuzz::check(out.size() % files::record_bytes == 0, "whole records");
+  if (convention == core::TextConvention::dos) fuzz::check(out.size() % files::record_bytes == 0, "whole records");
   return out;
 }
 
@@ -45,12 +51,21 @@ Bytes write_lines(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes input(data, data + size);
-  const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 200;
+  const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 128;
+  const bool lf = size > 0 && (data[0] & 0x80) != 0;
+  const core::TextConvention convention = lf ? core::TextConvention::lf : core::TextConvention::dos;
   const std::vector<std::string> lines = read_lines(input, chunk);
   fuzz::check(lines == read_lines(input, files::file_buffer_bytes), "reading is chunk-independent");
-  const Bytes written = write_lines(lines);
-  const std::vector<std::string> again = read_lines(written, chunk);
-  fuzz::check(again == lines, "lines survive a write and a read");
-  fuzz::check(write_lines(again) == written, "writing is stable");
+  std::vector<std::string> expected = lines;
+  bool cr_lost = false;
+  for (std::string& line : expected) {
+    if (lf && !line.empty() && line.back() == '\r') line.pop_back(), cr_lost = true;
+  }
+  const Bytes written = write_lines(lines, convention);
+  core::TextConvention seen{};
+  const std::vector<std::string> again = read_lines(written, chunk, &seen);
+  fuzz::check(again == expected, "lines survive a write and a read");
+  if (!cr_lost) fuzz::check(seen == convention || lines.empty(), "the written convention is seen");
+  if (!cr_lost) fuzz::check(write_lines(again, convention) == written, "writing is stable");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,30 +60,39 @@ std::string prepare_directory(const fs::path& directory) {
   return "";
 }
 
-// Writes the lines to a new file `path` (0600, never an existing file or a link).
+// Writes every byte to `fd`; false, with `error` set, when the file takes fewer.
+bool write_to(int fd, std::span<const std::uint8_t> bytes, int& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the lines to a new file `path` (0600, never an existing file or a link) and syncs it.
 std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines,
                            core::TextConvention convention) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text(errno);
   int error = 0;
-  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : ENOSPC;
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }, convention);
-  bool ok = true;
-  for (const std::string& line : lines) ok = ok && writer.write_line(line);
-  ok = ok && writer.finish();
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) { return write_to(fd, bytes, error); },
+                             convention);
+  bool ok = std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return writer.write_line(l); }) &&
+            writer.finish();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok) return "";
   ::unlink(path.c_str());
   return errno_text(error == 0 ? EIO : error);

@@ -2,14 +2,14 @@
 // text screen memory at DE00h with one byte per cell, and the MS-DOS services of the machine.
 #pragma once
 
-#include "console/console.hpp"
+#include "console/disk_operations.hpp"
 #include "machine/machine.hpp"
 
 namespace console::int49 {
 
-class Int49Console : public console::Console {
+class Int49Console : public console::DosConsole {
  public:
-  explicit Int49Console(machine::Machine& m) : m_(m) {}
+  explicit Int49Console(machine::Machine& m) : DosConsole(m) {}
 
   std::uint16_t get_key() override;
   std::int16_t shift_key_down() override;
@@ -28,16 +28,9 @@ class Int49Console : public console::Console {
                          std::uint8_t attribute) override;
   // Passes start and end to INT 49h 01h unchanged.
   void set_cursor_shape(std::uint8_t start, std::uint8_t end) override;
-  std::int16_t select_disk(std::int16_t drive) override;
-  std::int16_t change_or_get_directory(std::string& path_buffer, std::int16_t drive,
-                                       std::int16_t get_flag) override;
-  std::int16_t find_first(const std::string& pattern, std::uint16_t attribute_mask,
-                          machine::SearchRecord& record) override;
-  std::int16_t find_next(machine::SearchRecord& record) override;
 
  private:
   void store_cells(const std::uint8_t* text, int count, int cell_index, std::uint8_t attribute);
-  machine::Machine& m_;
 };
 
 }  // namespace console::int49

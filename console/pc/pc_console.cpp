@@ -149,20 +149,4 @@ void PcConsole::set_cursor_shape(std::uint8_t start, std::uint8_t end) {
   bios::set_cursor_type(m_, r.ch, r.cl);
 }
 
-std::int16_t PcConsole::select_disk(std::int16_t drive) { return console::select_disk(m_, drive); }
-
-std::int16_t PcConsole::change_or_get_directory(std::string& path_buffer, std::int16_t drive,
-                                                std::int16_t get_flag) {
-  return console::change_or_get_directory(m_, path_buffer, drive, get_flag);
-}
-
-std::int16_t PcConsole::find_first(const std::string& pattern, std::uint16_t attribute_mask,
-                                   machine::SearchRecord& record) {
-  return console::find_first(m_, pattern, attribute_mask, record);
-}
-
-std::int16_t PcConsole::find_next(machine::SearchRecord& record) {
-  return console::find_next(m_, record);
-}
-
 }  // namespace console::pc

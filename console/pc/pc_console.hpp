@@ -2,14 +2,14 @@
 // B800h (B000h in video mode 7) and the MS-DOS services of the emulated machine.
 #pragma once
 
-#include "console/console.hpp"
+#include "console/disk_operations.hpp"
 #include "machine/machine.hpp"
 
 namespace console::pc {
 
-class PcConsole : public console::Console {
+class PcConsole : public console::DosConsole {
  public:
-  explicit PcConsole(machine::Machine& m) : m_(m) {}
+  explicit PcConsole(machine::Machine& m) : DosConsole(m) {}
 
   std::uint16_t get_key() override;
   std::int16_t shift_key_down() override;
@@ -25,16 +25,9 @@ class PcConsole : public console::Console {
                          std::int16_t number_width, std::uint16_t cell_index,
                          std::uint8_t attribute) override;
   void set_cursor_shape(std::uint8_t start, std::uint8_t end) override;
-  std::int16_t select_disk(std::int16_t drive) override;
-  std::int16_t change_or_get_directory(std::string& path_buffer, std::int16_t drive,
-                                       std::int16_t get_flag) override;
-  std::int16_t find_first(const std::string& pattern, std::uint16_t attribute_mask,
-                          machine::SearchRecord& record) override;
-  std::int16_t find_next(machine::SearchRecord& record) override;
 
  private:
   void store_cells(const std::uint8_t* text, int count, int cell_index, std::uint8_t attribute);
-  machine::Machine& m_;
 };
 
 // The cell attribute video mode 7 stores for `attribute`: 70h reverse when any background

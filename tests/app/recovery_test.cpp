@@ -135,6 +135,32 @@ TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
   EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
 }
 
+// Under keep each recovery file follows the file its buffer was read from.
+TEST(Recovery, KeepFollowsTheFileRead) {
+  struct Case {
+    core::LineEnds choice;
+    const char* file;
+    std::string recovered;
+  };
+  const Case cases[] = {
+      {core::LineEnds::keep, "M1\nM2\n", "NEW M1\nM2\n"},
+      {core::LineEnds::keep, "M1\r\nM2\r\n", filled("NEW M1\r\nM2\r\n")},
+      {core::LineEnds::dos, "M1\nM2\n", filled("NEW M1\r\nM2\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EditorOptions options;
+    options.command_tail = "MAIN.C";
+    HeadlessEditor ed(options);
+    ed.write_file("main.c", c.file);
+    ed.editor().line_ends = c.choice;
+    ed.keys("iNEW <Esc>");
+    const app::RecoveryReport report = app::save_changed_buffers(ed.editor(), state_directory(ed));
+    ASSERT_EQ(report.saved.size(), 1u);
+    EXPECT_EQ(read_host_file(report.saved[0]), c.recovered);
+  }
+}
+
 // An earlier recovery file is kept: the next one takes the next free name.
 TEST(Recovery, NeverReplacesAnEarlierRecoveryFile) {
   auto ed = editor_on("MAIN.C", "");
