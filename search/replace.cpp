@@ -187,6 +187,9 @@ void execute_replacement(core::Editor& e) {
     screen::draw_window(e, core::top_line(e));
   else
     screen::draw_line(e, b.cursor_row, b.current_line, replaced);
+  // The match is gone: the search goes on from the cursor. Left as it was, the resume column
+  // would make an empty replacement skip the match length past the text that followed it.
+  e.resume_column = 0;
   search_next(e);
 }
 

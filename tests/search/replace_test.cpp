@@ -119,6 +119,18 @@ TEST_F(ReplaceTest, ConfirmedReplacementWithExecuteAndSkip) {
   EXPECT_EQ(ed.row_text(2).substr(0, 2), "X ");
 }
 
+// An empty replacement leaves the cursor on the text that followed the match; the next
+// search must start there, not one match length further on.
+TEST_F(ReplaceTest, ExecuteWithAnEmptyReplacementFindsTheMatchRightAfterIt) {
+  open({"aaab", "a"});
+  ed.keys("SA<Enter><Enter>A<Enter>N<Enter><C-X>");
+  EXPECT_EQ(lines()[0], "aab");
+  EXPECT_EQ(editor().buffer().current_line, 1);
+  EXPECT_EQ(editor().buffer().cursor_column, 0);
+  ed.keys("<C-X><C-X>");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
+}
+
 TEST_F(ReplaceTest, ConfirmedExtentCSkipsMatchesBeforeTheCursor) {
   open({"ab ab", "ab"});
   ed.keys("<Right><Right>SAB<Enter>X<Enter>C<Enter>N<Enter><C-X><C-X>");
