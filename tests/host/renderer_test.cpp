@@ -262,20 +262,22 @@ void mutate(Frame& f, std::mt19937& rng) {
 TEST(Renderer, RandomEditsShowExactlyTheFrame) {
   for (DisplayKind kind : {DisplayKind::pc_colour, DisplayKind::pc_mono, DisplayKind::int49}) {
     for (bool true_colour : {false, true}) {
-      std::mt19937 rng(42);
-      RenderOptions options{.true_colour = true_colour};
-      TerminalState state;
-      Screen screen;
-      Frame f = blank_frame(kind == DisplayKind::int49 ? 0x0F : 0x07);
-      f.kind = kind;
-      for (int step = 0; step < 400; ++step) {
-        int changes = 1 + static_cast<int>(rng() % 3);
-        for (int i = 0; i < changes; ++i) mutate(f, rng);
-        screen.feed(host::render(state, f, options));
-        screen.expect_shows(f, "kind " + std::to_string(int(kind)) + " step " + std::to_string(step));
-        if (::testing::Test::HasFatalFailure()) return;
+      for (bool shift_cells : {true, false}) {
+        std::mt19937 rng(42);
+        RenderOptions options{.true_colour = true_colour, .shift_cells = shift_cells};
+        TerminalState state;
+        Screen screen;
+        Frame f = blank_frame(kind == DisplayKind::int49 ? 0x0F : 0x07);
+        f.kind = kind;
+        for (int step = 0; step < 400; ++step) {
+          int changes = 1 + static_cast<int>(rng() % 3);
+          for (int i = 0; i < changes; ++i) mutate(f, rng);
+          screen.feed(host::render(state, f, options));
+          screen.expect_shows(f, "kind " + std::to_string(int(kind)) + " step " + std::to_string(step));
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+        EXPECT_EQ(host::render(state, f, options), "");
       }
-      EXPECT_EQ(host::render(state, f, options), "");
     }
   }
 }

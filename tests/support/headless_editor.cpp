@@ -126,7 +126,8 @@ HeadlessEditor::HeadlessEditor(EditorOptions options) : impl_(std::make_unique<I
   fs::create_directory(i.drive_root('C'));
   for (char letter : i.options.extra_drives) fs::create_directory(i.drive_root(letter));
   i.printer.is_ready = i.options.printer_ready;
-  i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, &i.printer});
+  host::PrinterSink* printer = i.options.printer != nullptr ? i.options.printer : &i.printer;
+  i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, printer});
   i.console = make_console(i.options.build, *i.machine);
   i.editor = std::make_unique<core::Editor>(*i.machine, *i.console, values_of(i.options.build));
 }

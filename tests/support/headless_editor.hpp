@@ -34,6 +34,7 @@ struct EditorOptions {
   bool mono = false;
   std::vector<char> extra_drives;     // more drives, each a fresh temporary directory
   bool printer_ready = true;
+  host::PrinterSink* printer = nullptr;  // a real sink instead of the memory printer (not owned)
   // Start-up waits 2 s for a key on the banner; a test that types at once gets its first key
   // read as the first command, as on the real machine.
 };

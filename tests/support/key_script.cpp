@@ -38,6 +38,7 @@ constexpr NamedKey named_keys[] = {
     // word left, word right and kill line
     {"WordLeft", 0x4B34, left_shift}, {"WordRight", 0x4D36, left_shift},
     {"KillLine", 0x532E, left_shift},
+    // the enhanced keyboard's Alt+Left, Alt+Right and Ctrl+Del: no commands on this machine
     {"A-Left", 0x9B00, 0}, {"A-Right", 0x9D00, 0}, {"C-Del", 0x9300, 0},
 };
 // name, INT 49h key word, shift flags: that machine's dedicated keys
