@@ -15,8 +15,7 @@ namespace fuzz {
 namespace {
 
 using machine::LinearAddress;
-
-constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;
+using store::heap::sentinel_size;
 
 struct Heap {
   const machine::Memory& memory;
