@@ -1,6 +1,5 @@
 #include "fuzz/store_check.hpp"
 
-#include <map>
 #include <set>
 #include <vector>
 
