@@ -48,4 +48,13 @@ inline VideoRegisters load_registers(RegisterLayout layout, const VideoArguments
   return r;
 }
 
+// Runs the row of `services` (columns: ah, run) whose AH is r.ah; an AH that no row names runs
+// nothing, as the backend's BIOS has no such function.
+template <typename Services, typename Machine>
+void run_video_service(const Services& services, Machine& m, VideoRegisters& r) {
+  for (const auto& service : services) {
+    if (service.ah == r.ah) return service.run(m, r);
+  }
+}
+
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "files/paths.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace files {
 namespace {
@@ -33,36 +34,33 @@ void not_usable(core::Editor& e, int drive) {
   e.op_result = 1;
 }
 
-}  // namespace
-
-std::string split_file_name(core::Editor& e, const std::string& name) {
-  core::EditBuffer& b = e.buffer();
-  e.op_result = 0;
-  const int d0 = current_drive(e);
-  const std::string p0 = current_directory(e);
+// Selects the drive `name` starts with (or notes the current one, `d0`) as the buffer's drive
+// and returns the rest of the name; nothing, with op_result 1, when the drive is unusable.
+std::optional<std::string> select_name_drive(core::Editor& e, const std::string& name, int d0) {
   const int drive = drive_of(name);
   if (drive == -2) {
     e.op_result = 1;
-    return {};
+    return std::nullopt;
   }
-  std::string rest = name;
-  if (drive >= 0) {
-    select_drive(e, drive);
-    // A drive the system does not have stays unselected; the name must not pass as on it.
-    if (current_drive(e) != drive) {
-      e.op_result = 1;
-      return {};
-    }
-    b.logged_disk = drive;
-    rest = name.substr(2);
-  } else {
-    b.logged_disk = d0;
+  if (drive < 0) {
+    e.buffer().logged_disk = d0;
+    return name;
   }
-  const std::size_t last = rest.rfind('\\');
-  if (last == std::string::npos) {
-    b.path = current_directory(e);
-    return rest;
+  select_drive(e, drive);
+  // A drive the system does not have stays unselected; the name must not pass as on it.
+  if (current_drive(e) != drive) {
+    e.op_result = 1;
+    return std::nullopt;
   }
+  e.buffer().logged_disk = drive;
+  return name.substr(2);
+}
+
+// Changes to the directory part of `rest` (up to the backslash at `last`) as the buffer's path
+// and returns the bare name; on failure goes back to drive `d0` and directory `p0`.
+std::string enter_directory_part(core::Editor& e, const std::string& rest, std::size_t last,
+                                 int d0, const std::string& p0) {
+  core::EditBuffer& b = e.buffer();
   if (rest[0] != '\\' || rest.find("\\\\") != std::string::npos) {
     not_usable(e, d0);
     return {};
@@ -83,6 +81,22 @@ std::string split_file_name(core::Editor& e, const std::string& name) {
     e.op_result = 1;
   }
   return bare;
+}
+
+}  // namespace
+
+std::string split_file_name(core::Editor& e, const std::string& name) {
+  e.op_result = 0;
+  const int d0 = current_drive(e);
+  const std::string p0 = current_directory(e);
+  const std::optional<std::string> rest = select_name_drive(e, name, d0);
+  if (!rest) return {};
+  const std::size_t last = rest->rfind('\\');
+  if (last == std::string::npos) {
+    e.buffer().path = current_directory(e);
+    return *rest;
+  }
+  return enter_directory_part(e, *rest, last, d0, p0);
 }
 
 void change_directory(core::Editor& e, const std::string& path) {

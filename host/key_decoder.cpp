@@ -217,23 +217,8 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte) {
     case '~':
     case '$':
     case '^':
-    case '@': {
-      if (first == 200 && final_byte == '~') {
-        paste_ = true;
-        paste_size_ = 0;
-        paste_cr_ = false;
-        return reset();
-      }
-      if (first == 27 && final_byte == '~') {  // xterm modifyOtherKeys: CSI 27 ; mod ; code ~
-        return emit_code(static_cast<std::uint32_t>(p.get(2, 0, 0)), 0, mods);
-      }
-      auto named = key_tables::tilde_key(first, options_.linux_console);
-      if (release) return reset();
-      if (!named) return emit(Key::none);
-      bool shift = final_byte == '$' || final_byte == '@';
-      bool ctrl = final_byte == '^' || final_byte == '@';
-      return emit(named->key, merge(mods, named->shift || shift, named->ctrl || ctrl));
-    }
+    case '@':
+      return finish_tilde(final_byte, first, p.get(2, 0, 0), mods, release);
     case 'u':
       if (release) return reset();
       return emit_code(static_cast<std::uint32_t>(p.get(0, 0, 0)),
@@ -249,10 +234,30 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte) {
   if (release) return reset();
   if (!named) {
     // Focus, status and window reports are not keys.
-    bool report = std::string_view("IOntx").find(static_cast<char>(final_byte)) != std::string_view::npos;
+    bool report =
+        std::string_view("IOntx").find(static_cast<char>(final_byte)) != std::string_view::npos;
     return report ? reset() : emit(Key::none);
   }
   emit(named->key, merge(mods, named->shift, named->ctrl), named->text);
+}
+
+// "CSI n ~" and rxvt's variants ending in '$' (Shift), '^' (Ctrl) and '@' (both); n = 200
+// starts a bracketed paste and n = 27 is xterm's modifyOtherKeys form "CSI 27 ; mod ; code ~".
+void KeyDecoder::finish_tilde(std::uint8_t final_byte, int first, int code, Modifiers mods,
+                              bool release) {
+  if (first == 200 && final_byte == '~') {
+    paste_ = true;
+    paste_size_ = 0;
+    paste_cr_ = false;
+    return reset();
+  }
+  if (first == 27 && final_byte == '~') return emit_code(static_cast<std::uint32_t>(code), 0, mods);
+  auto named = key_tables::tilde_key(first, options_.linux_console);
+  if (release) return reset();
+  if (!named) return emit(Key::none);
+  bool shift = final_byte == '$' || final_byte == '@';
+  bool ctrl = final_byte == '^' || final_byte == '@';
+  emit(named->key, merge(mods, named->shift || shift, named->ctrl || ctrl));
 }
 
 // A key given by number (kitty CSI u, modifyOtherKeys): a Unicode character or a kitty key.

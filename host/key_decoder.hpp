@@ -73,6 +73,7 @@ class KeyDecoder {
   void restart(std::uint8_t byte);
   void utf8_lead(std::uint8_t byte);
   void finish_csi(std::uint8_t final_byte);
+  void finish_tilde(std::uint8_t final_byte, int first, int code, Modifiers mods, bool release);
   void finish_ss3(std::uint8_t final_byte);
   void on_timeout();
   void reset();

@@ -22,19 +22,38 @@ namespace {
 
 constexpr int lpstat_timeout_ms = 5000;  // a print server that does not answer is not ready
 
-// Runs `argv` with stdin from `input_fd` (or /dev/null when negative) and stdout into
-// `output_fd` (or /dev/null). Returns the child's pid, or -1.
-pid_t spawn(const std::vector<std::string>& args, int input_fd, int output_fd) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+// Our environment with LC_ALL=C, so that lpstat answers in English whatever the user's
+// locale: its answers are parsed.
+std::vector<std::string> c_locale_environment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).substr(0, 7) != "LC_ALL=") env.emplace_back(*e);
+  }
+  env.emplace_back("LC_ALL=C");
+  return env;
+}
+
+std::vector<char*> pointers_to(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs `args` with stdin from `input_fd` (or /dev/null when negative), stdout into
+// `output_fd` (or /dev/null), and the environment `env` (ours when null). Returns the child's
+// pid, or -1.
+pid_t spawn(const std::vector<std::string>& args, int input_fd, int output_fd,
+            const std::vector<std::string>* env = nullptr) {
+  std::vector<char*> argv = pointers_to(args);  // made before fork
+  std::vector<char*> envp = env != nullptr ? pointers_to(*env) : std::vector<char*>{};
   pid_t pid = ::fork();
   if (pid != 0) return pid;
   int null_fd = ::open("/dev/null", O_RDWR);
   ::dup2(input_fd >= 0 ? input_fd : null_fd, 0);
   ::dup2(output_fd >= 0 ? output_fd : null_fd, 1);
   ::dup2(null_fd, 2);
-  ::execvp(argv[0], argv.data());
+  ::execvpe(argv[0], argv.data(), env != nullptr ? envp.data() : environ);
   ::_exit(127);
 }
 
@@ -46,11 +65,12 @@ int wait_for(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Output of a short-lived command, and whether it exited with status 0.
+// Output of a short-lived command (in the C locale), and whether it exited with status 0.
 bool run_for_output(const std::vector<std::string>& args, std::string& output) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
-  pid_t pid = spawn(args, -1, pipe_fds[1]);
+  const std::vector<std::string> env = c_locale_environment();
+  pid_t pid = spawn(args, -1, pipe_fds[1], &env);
   ::close(pipe_fds[1]);
   if (pid < 0) {
     ::close(pipe_fds[0]);
@@ -125,6 +145,10 @@ std::string printable_utf8(const std::string& bytes) {
       out += cp437_utf8(b);
     }
   }
+  // The line end after a job's last form feed would start a blank page of its own on a
+  // spooled printer, so the job ends at that form feed.
+  std::size_t last = out.find_last_not_of("\r\n");
+  if (last != std::string::npos && out[last] == '\f') out.erase(last + 1);
   return out;
 }
 

@@ -26,8 +26,9 @@ class FilePrinter : public PrinterSink {
 // Collects one printed section and sends it at end_job as one job: `lp -d NAME` (plain `lp`
 // for the name "default"), run directly with an argument vector, never through a shell. The
 // text goes as UTF-8 with LF line ends: code page 437 glyphs converted, CR LF made LF, form
-// feeds and tabs kept. Ready when `lpstat` reports the destination as accepting requests.
-// The program names can be replaced (tests).
+// feeds and tabs kept, the line ends after the last form feed dropped (they would print a
+// blank page). Ready when `lpstat`, run with LC_ALL=C, reports the destination as accepting
+// requests. The program names can be replaced (tests).
 class QueuePrinter : public PrinterSink {
  public:
   explicit QueuePrinter(std::string name, std::string lp = "lp", std::string lpstat = "lpstat");

@@ -152,7 +152,10 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     handle_signals();
     read_input(0);
     account_quiet_time();
-    if (decoder_.has_event()) return decoder_.take();
+    if (decoder_.has_event()) {
+      if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();
+      return decoder_.take();
+    }
     if (hung_up_) throw InputClosed{};
     flush(timeout_ms == 0);
     int wait = -1;
@@ -243,9 +246,9 @@ void RealTerminal::check_size() {
 void RealTerminal::flush(bool paced) {
   if (!dirty_ || too_small_ || hung_up_ || restored_) return;
   std::uint64_t now = monotonic_now_ms();
-  if (paced && now - last_flush_ms_ < static_cast<std::uint64_t>(options_.pace_ms)) return;
+  if (paced && now - pace_mark_ms_ < static_cast<std::uint64_t>(options_.pace_ms)) return;
   write(render(shown_, frame_, options_.render));
-  last_flush_ms_ = now;
+  pace_mark_ms_ = now;
   dirty_ = false;
 }
 

@@ -74,7 +74,9 @@ class RealTerminal : public Terminal {
   termios saved_{};
   int saved_in_flags_ = 0, saved_out_flags_ = 0;
   int wake_[2] = {-1, -1};
-  std::uint64_t last_flush_ms_ = 0;
+  // A paced flush waits pace_ms from this mark: the last flush, or the key that ended a wait,
+  // so the work a key starts is shown when done rather than half-way.
+  std::uint64_t pace_mark_ms_ = 0;
   std::uint64_t quiet_mark_ms_ = 0;  // time up to which quiet has been told to the decoder
 };
 

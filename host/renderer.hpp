@@ -1,10 +1,11 @@
 // Turns frames of the emulated screen into the bytes that bring a terminal from what it showed
 // to the new frame. Pure: no I/O; the caller writes the bytes.
 //
-// The update changes only what differs, positioning every run with CUP (so glyphs of uncertain
-// width cannot shift later cells), and uses the terminal's own scrolling (rows 2-25, the text
-// area) and character insert/delete where that is cheaper than redrawing cells. Terminals are
-// assumed to erase with the current background colour, as xterm, tmux and the Linux console do.
+// The update changes only what differs, by the fewest bytes it finds: cheapest cursor moves
+// (relative ones only where no glyph of uncertain width lies between), the terminal's own
+// scrolling of rows 2-25 (the text area; the scrolling region stays set to it from the first
+// clear), character insert/delete and erase to the end of the row. Terminals are assumed to
+// erase with the current background colour, as xterm, tmux and the Linux console do.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ struct RenderOptions {
   bool true_colour = false;    // VGA RGB by SGR 38;2 / 48;2 instead of the 16 colour indexes
   bool cursor_shapes = true;   // DECSCUSR; off for the Linux console, which lacks it
   bool steady_cursor = false;  // non-blinking cursor shapes
-  bool synchronized = true;    // wrap updates of more than one run in DEC mode 2026
+  bool synchronized = true;    // wrap updates too large for one terminal read in DEC mode 2026
 };
 
 // What the renderer believes the terminal shows. A default-constructed state is unknown:
@@ -29,6 +30,7 @@ struct TerminalState {
   Style rendition;
   bool rendition_known = false;
   int cursor_row = -1, cursor_column = -1;  // 0-based; -1 unknown
+  bool cursor_exact = false;  // column sure enough for relative moves (no wide glyph since)
   CursorShape shape = CursorShape::hidden;  // last shape sent
   bool shape_known = false;
   bool visible = false;

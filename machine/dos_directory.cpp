@@ -65,23 +65,49 @@ bool is_inside(const fs::path& path, const fs::path& root) {
   return std::next(root_end) == root.end() && root_end->empty();
 }
 
-std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& drive_root) {
-  std::vector<std::string> names;
+namespace {
+
+struct NamedListing {
+  std::vector<std::string> host_names;  // in listing order
+  std::vector<std::string> dos_names;   // of each host name
+};
+
+// The names of `dir` in listing order and their DOS names, without a stat: the DOS names
+// depend on the names alone.
+NamedListing list_names(const fs::path& dir) {
+  NamedListing list;
   std::error_code ec;  // an unreadable directory lists as empty; nothing here throws
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(it->path().filename());
+    list.host_names.push_back(it->path().filename());
   // Listed in order of the names in any case, ties in byte order: stable, and the order a
   // reader expects; of names that differ only in case, the first here keeps the 8.3 name.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::string ua = dos_names::upper(a), ub = dos_names::upper(b);
-    return ua != ub ? ua < ub : a < b;
-  });
-  std::vector<std::string> dos = dos_names::assign_dos_names(names);
+  std::vector<std::pair<std::string, std::string>> keyed;  // upper case, host name
+  keyed.reserve(list.host_names.size());
+  for (std::string& name : list.host_names) keyed.emplace_back(dos_names::upper(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < keyed.size(); ++i) list.host_names[i] = std::move(keyed[i].second);
+  list.dos_names = dos_names::assign_dos_names(list.host_names);
+  return list;
+}
+
+HostEntry describe_one(const fs::path& dir, const NamedListing& list, std::size_t i,
+                       const fs::path& drive_root) {
+  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  HostEntry entry = describe(dir, dir_fd, list.host_names[i], drive_root);
+  entry.dos_name = list.dos_names[i];
+  if (dir_fd >= 0) close(dir_fd);
+  return entry;
+}
+
+}  // namespace
+
+std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& drive_root) {
+  NamedListing list = list_names(dir);
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::vector<HostEntry> entries;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    entries.push_back(describe(dir, dir_fd, names[i], drive_root));
-    entries.back().dos_name = dos[i];
+  for (std::size_t i = 0; i < list.host_names.size(); ++i) {
+    entries.push_back(describe(dir, dir_fd, list.host_names[i], drive_root));
+    entries.back().dos_name = list.dos_names[i];
   }
   if (dir_fd >= 0) close(dir_fd);
   return entries;
@@ -94,6 +120,26 @@ const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
   for (const HostEntry& e : entries)
     if (dos_names::upper(e.host_name) == component) return &e;
   return nullptr;
+}
+
+std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
+                                            std::string_view component) {
+  NamedListing list = list_names(dir);
+  const std::size_t n = list.host_names.size();
+  std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
+                  list.dos_names.begin();
+  for (std::size_t k = 0; i == n && k < n; ++k)
+    if (dos_names::upper(list.host_names[k]) == component) i = k;
+  if (i == n) return std::nullopt;
+  return describe_one(dir, list, i, drive_root);
+}
+
+std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
+                                           std::string_view host_name) {
+  NamedListing list = list_names(dir);
+  auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);
+  if (it == list.host_names.end()) return std::nullopt;
+  return describe_one(dir, list, static_cast<std::size_t>(it - list.host_names.begin()), drive_root);
 }
 
 DosStamp dos_stamp(std::int64_t unix_seconds) {

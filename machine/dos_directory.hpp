@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -39,6 +40,16 @@ std::vector<HostEntry> list_host_directory(const std::filesystem::path& dir,
 // to it in any case (the first in listing order when several are). Null when there is none.
 const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
                                  std::string_view component);
+
+// The entry `find_host_entry` would give for `component` in `dir`, with only that entry
+// examined on the host; nothing when there is none.
+std::optional<HostEntry> look_up_host_entry(const std::filesystem::path& dir,
+                                            const std::filesystem::path& drive_root,
+                                            std::string_view component);
+// The entry of `dir` whose host name is exactly `host_name`, examined alone.
+std::optional<HostEntry> look_up_host_name(const std::filesystem::path& dir,
+                                           const std::filesystem::path& drive_root,
+                                           std::string_view host_name);
 
 // True when `path` (canonical) is `root` or lies below it.
 bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root);

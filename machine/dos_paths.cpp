@@ -62,9 +62,8 @@ DosError descend(Walk& walk, const std::string& part) {
     return DosError::none;
   }
   if (part.empty() || dos_names::has_wildcards(part)) return DosError::path_not_found;
-  std::vector<HostEntry> entries = list_host_directory(walk.at.host_dir, walk.drive.host_root);
-  const HostEntry* entry = find_host_entry(entries, part);
-  if (entry == nullptr || !entry->reachable || !entry->is_directory)
+  std::optional<HostEntry> entry = look_up_host_entry(walk.at.host_dir, walk.drive.host_root, part);
+  if (!entry || !entry->reachable || !entry->is_directory)
     return DosError::path_not_found;
   walk.at.dos_dir.push_back(entry->dos_name);
   walk.at.host_dir /= entry->host_name;
@@ -112,9 +111,7 @@ DosError locate_file(const Machine& m, std::string_view path, FileLocation& out)
   out.settings = !m.dos.settings_host_file.empty() && out.dir.drive == m.dos.startup_drive &&
                  out.dir.dos_dir.empty() && out.name == settings_file_name;
   if (out.device || out.settings) return DosError::none;
-  std::vector<HostEntry> entries =
-      list_host_directory(out.dir.host_dir, m.dos.drives[out.dir.drive].host_root);
-  if (const HostEntry* entry = find_host_entry(entries, out.name)) out.entry = *entry;
+  out.entry = look_up_host_entry(out.dir.host_dir, m.dos.drives[out.dir.drive].host_root, out.name);
   return DosError::none;
 }
 
@@ -124,10 +121,8 @@ std::optional<std::vector<std::string>> dos_names_of_host_directory(const fs::pa
   fs::path at = drive_root;
   for (const fs::path& part : dir.lexically_relative(drive_root)) {
     if (part == ".") continue;
-    std::vector<HostEntry> entries = list_host_directory(at, drive_root);
-    auto found = std::find_if(entries.begin(), entries.end(),
-                              [&](const HostEntry& e) { return e.host_name == part; });
-    if (found == entries.end() || !found->is_directory) return std::nullopt;
+    std::optional<HostEntry> found = look_up_host_name(at, drive_root, part.native());
+    if (!found || !found->is_directory) return std::nullopt;
     names.push_back(found->dos_name);
     at /= found->host_name;
   }

@@ -35,11 +35,17 @@ std::string hex_bytes(const std::string& raw) {
   return s;
 }
 
-std::string shift_names(std::uint8_t flags) {
+// The PC's INT 16h 02h flags name shift, Ctrl and Alt; the INT 49h machine's INT 4Ah 02h
+// flags have only its shift bit (04h).
+std::string shift_names(machine::MachineKind kind, std::uint8_t flags) {
   std::string s;
-  if (flags & 0x03) s += " shift";
-  if (flags & 0x04) s += " ctrl";
-  if (flags & 0x08) s += " alt";
+  if (kind == machine::MachineKind::int49) {
+    if (flags & 0x04) s += " shift";
+  } else {
+    if (flags & 0x03) s += " shift";
+    if (flags & 0x04) s += " ctrl";
+    if (flags & 0x08) s += " alt";
+  }
   return s.empty() ? " -" : s;
 }
 
@@ -48,13 +54,9 @@ struct Line {
   std::uint8_t attr;
 };
 
-Line describe(const host::KeyEvent& e, const std::optional<machine::KeyStroke>& k) {
-  std::string text = hex_bytes(e.raw);
-  text.resize(32, ' ');
-  if (!k) return {text + "no key word (the PC keyboard has none)", dropped_attr};
-  char word[64];
-  std::snprintf(word, sizeof word, "%04Xh %5u   %02Xh", k->word, k->word, k->shift_flags);
-  return {text + word + shift_names(k->shift_flags), text_attr};
+Line describe(machine::MachineKind kind, const host::KeyEvent& e) {
+  const std::optional<machine::KeyStroke> k = machine::map_key(kind, e);
+  return {key_viewer_line(kind, e), k ? text_attr : dropped_attr};
 }
 
 host::Frame page(const std::deque<Line>& lines) {
@@ -71,7 +73,17 @@ host::Frame page(const std::deque<Line>& lines) {
 
 }  // namespace
 
-int run_key_viewer() {
+std::string key_viewer_line(machine::MachineKind kind, const host::KeyEvent& e) {
+  const std::optional<machine::KeyStroke> k = machine::map_key(kind, e);
+  std::string text = hex_bytes(e.raw);
+  text.resize(32, ' ');
+  if (!k) return text + "no key word (this keyboard has none)";
+  char word[64];
+  std::snprintf(word, sizeof word, "%04Xh %5u   %02Xh", k->word, k->word, k->shift_flags);
+  return text + word + shift_names(kind, k->shift_flags);
+}
+
+int run_key_viewer(machine::MachineKind kind, const std::string& program_name) {
   try {
     host::RealTerminal terminal;
     std::deque<Line> lines;
@@ -80,16 +92,16 @@ int run_key_viewer() {
     while (escapes < 3) {
       auto event = terminal.next_key(-1);
       if (!event) continue;
-      auto stroke = machine::map_key(machine::MachineKind::pc, *event);
+      auto stroke = machine::map_key(kind, *event);
       escapes = stroke && stroke->word == 0x011B ? escapes + 1 : 0;
-      lines.push_back(describe(*event, stroke));
+      lines.push_back(describe(kind, *event));
       if (static_cast<int>(lines.size()) > line_rows) lines.pop_front();
       terminal.present(page(lines));
     }
   } catch (const host::InputClosed&) {
     return 0;
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "merivex-pc: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), e.what());
     return 1;
   }
   return 0;

@@ -182,7 +182,8 @@ std::string usage_text(const Environment& env) {
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
          "  --printer FILE        printed sections are appended to FILE\n"
-         "  --printer-queue NAME  printed sections go to print queue NAME, one job each\n"
+         "  --printer-queue NAME  printed sections go to print queue NAME (default: the\n"
+         "                        default queue), one job each, through lp\n"
          "  --memory KB           conventional memory of the machine (default 640)\n" +
          (env.pc ? "  --mono                monochrome adapter (video mode 7)\n" : "") +
          "  --line-ends CHOICE    how saved lines end: dos (CR LF and 1Ah filling, the\n"

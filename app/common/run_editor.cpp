@@ -105,7 +105,7 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
     return parsed.exit_status;
   }
   const Options& options = parsed.options;
-  if (options.action == Action::keys) return run_key_viewer();
+  if (options.action == Action::keys) return run_key_viewer(build.kind, env.program_name);
   const std::vector<machine::DriveMapping> drives = drive_table(options);
   if (const std::string missing = missing_drive_directory(drives); !missing.empty()) {
     return fail(env, 1, missing);

@@ -60,13 +60,8 @@ std::uint16_t Int49Console::bios_video(std::uint16_t function, std::uint16_t al,
                                        std::uint16_t dh, std::uint16_t dl) {
   const RegisterLayout layout = layouts[function & 0x0F];
   if (layout == RegisterLayout::none) return 0;
-  const VideoRegisters r = load_registers(layout, {function, al, bh, bl, ch, cl, dh, dl});
-  for (const VideoService& service : services) {
-    if (service.ah == r.ah) {
-      service.run(m_, r);
-      break;
-    }
-  }
+  VideoRegisters r = load_registers(layout, {function, al, bh, bl, ch, cl, dh, dl});
+  run_video_service(services, m_, r);
   return 0;
 }
 

@@ -99,12 +99,7 @@ std::uint16_t PcConsole::bios_video(std::uint16_t function, std::uint16_t al, st
   const RegisterLayout layout = layouts[function & 0x0F];
   if (layout == RegisterLayout::none) return 0;
   VideoRegisters r = load_registers(layout, {function, al, bh, bl, ch, cl, dh, dl});
-  for (const VideoService& service : services) {
-    if (service.ah == r.ah) {
-      service.run(m_, r);
-      break;
-    }
-  }
+  run_video_service(services, m_, r);
   return (function & 0x0F) == 3 ? r.dx() : r.ax();
 }
 

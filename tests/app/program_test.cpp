@@ -58,6 +58,7 @@ TEST(Program, StopsWithOneLineAndItsStatus) {
       {"merivex-pc", "--drive D=/no/such/dir x.txt", 1, "drive D: /no/such/dir is not a directory"},
       {"merivex-pc", "x.txt", 1, "merivex-pc: standard input is not a terminal"},
       {"merivex-pc", "--drive C=/tmp /etc/x", 2, "/etc/x lies on no drive"},
+      {"merivex-49", "--keys", 1, "merivex-49: standard input and output must be a terminal"},
   };
   const std::string long_name = "/" + std::string(130, 'a');
   const Case long_case{"merivex-pc", long_name.c_str(), 2, "NAME is longer than 125 characters"};

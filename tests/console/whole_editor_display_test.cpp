@@ -54,5 +54,18 @@ TEST(WholeEditorDisplay, EachBuildShowsItsAttributesAndCursorShapes) {
   }
 }
 
+// Column 1000 in the status line: cut to three digits on the PC, whole in the INT 49h field of
+// four; the mode name starts in column 31 on both.
+TEST(WholeEditorDisplay, StatusColumnFieldHasEachBuildsWidth) {
+  testing_support::HeadlessEditor e(testing_support::edit_options("A.TXT"));
+  e.write_file("a.txt", std::string(1200, 'x') + "\r\n");
+  e.start();
+  e.editor().buffer().cursor_column = 7;
+  e.editor().horizontal_shift = 124;  // text position 8 + 8 * 124 = 1000
+  e.keys("<Esc>");
+  const char* expected = e.build() == Build::pc ? "COL: 100   MODE: COMMAND" : "COL: 1000  MODE: COMMAND";
+  EXPECT_EQ(e.row_text(0).substr(14, 24), expected);
+}
+
 }  // namespace
 }  // namespace console_tests

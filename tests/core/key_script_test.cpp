@@ -22,7 +22,11 @@ TEST(KeyScript, TurnsTextAndKeyNamesIntoKeyWords) {
       {"<S-8><0x4838>", false, {0x0938, 0x4838}, {2, 0}},
       {"<PgUp><PgDn><End>", false, {0x4900, 0x5100, 0x4F00}, {0, 0, 0}},
       {"<PgUp><PgDn><End>", true, {0x8800, 0x8900, 0x8600}, {0, 0, 0}},
-      {"A<S-Enter>a", true, {0x1E41, 0x1C0D, 0x1E61}, {4, 4, 0}},
+      {"A<S-Enter>a<S-8>", true, {0x1E41, 0x1C0D, 0x1E61, 0x0938}, {4, 4, 0, 4}},
+      {"<WordLeft><WordRight><KillLine>", false, {0x4B34, 0x4D36, 0x532E}, {2, 2, 2}},
+      {"<WordLeft><WordRight><KillLine>", true, {0x8B00, 0x8A00, 0x3800}, {0, 0, 0}},
+      {"<A-Left><A-Right><C-Del>", false, {0x9B00, 0x9D00, 0x9300}, {0, 0, 0}},
+      {"<A-Left><A-Right><C-Del>", true, {0x8B00, 0x8A00, 0x3800}, {0, 0, 0}},
       {"<x>", false, {0x333C, 0x2D78, 0x343E}, {2, 0, 2}},  // no such name: typed as is
       {"<F11>", false, {0x333C, 0x2146, 0x0231, 0x0231, 0x343E}, {2, 2, 0, 0, 2}},
   };

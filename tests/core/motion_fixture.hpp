@@ -45,7 +45,7 @@ inline std::vector<std::string> numbered_lines(int n) {
 class EditorOn {
  public:
   explicit EditorOn(const std::vector<std::string>& lines,
-                    testing_support::Build build = testing_support::Build::pc)
+                    testing_support::Build build = testing_support::default_build())
       : editor_(options(build)) {
     if (!lines.empty()) editor_.write_file("T.TXT", dos_text(lines));
     editor_.start();
@@ -100,7 +100,7 @@ struct MoveCase {
 };
 
 inline void expect_moves(std::span<const MoveCase> cases,
-                         testing_support::Build build = testing_support::Build::pc) {
+                         testing_support::Build build = testing_support::default_build()) {
   for (const MoveCase& c : cases) {
     EditorOn editor(numbered_lines(c.lines), build);
     editor.place(c.from);

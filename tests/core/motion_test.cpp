@@ -33,7 +33,7 @@ const MoveCase vertical_cases[] = {
 
 // Both builds: their page keys differ.
 TEST(Motion, MovesByLineAndPage) {
-  motion_testing::expect_moves(vertical_cases);
+  motion_testing::expect_moves(vertical_cases, testing_support::Build::pc);
   motion_testing::expect_moves(vertical_cases, testing_support::Build::int49);
 }
 

@@ -37,7 +37,7 @@ TEST(Recorder, RecordsWithTheIndicatorAndWritesTheSettingsFile) {
   HeadlessEditor ed(edit_options("T.TXT"));
   ed.keys("<F2>");
   EXPECT_EQ(ed.row_text(0).substr(68), "<F2> - 1    ");
-  EXPECT_EQ(ed.attr_at(0, 68), 0x24);
+  EXPECT_EQ(ed.attr_at(0, 68), ed.editor().build.status_attribute);
   ed.keys("a<F1><Enter><S-F1><Esc>");  // F1 and Shift+F1 are neither recorded nor acted on
   EXPECT_EQ(ed.row_text(0).substr(68), "<F2> - 4    ");
   EXPECT_FALSE(std::filesystem::exists(ed.settings_file()));

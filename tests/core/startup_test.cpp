@@ -85,7 +85,7 @@ TEST(Startup, AnErrorDuringStartupIsReportedAndStartupFinishes) {
   std::filesystem::create_directory(ed.settings_file());  // exists but cannot be read as a file
   ed.start();
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.screen_text();
-  EXPECT_EQ(ed.row_text(2).substr(0, 12), "VERSION 1.11");  // still the sign-on screen
+  EXPECT_EQ(ed.row_text(2).substr(0, 12), ed.editor().build.version_text);  // still the sign-on screen
   ed.keys("i");  // ends the message; start-up goes on
   EXPECT_EQ(ed.editor().buffer().file_name, "T.TXT");
   EXPECT_EQ(ed.editor().buffer().mode, 0);

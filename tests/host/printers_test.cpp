@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,14 @@ TEST(QueuePrinter, ConvertsTheJobText) {
   EXPECT_EQ(host::printable_utf8("\x82\xc9\x01\x1b"), "\xc3\xa9\xe2\x95\x94\xe2\x98\xba\xe2\x86\x90");
 }
 
+TEST(QueuePrinter, EndsTheJobAtItsLastFormFeed) {
+  // A printed section ends "\f\r\n"; a line after the last form feed prints a blank page.
+  EXPECT_EQ(host::printable_utf8("a\r\n\f\r\n"), "a\n\f");
+  EXPECT_EQ(host::printable_utf8("a\f\r\nb\r\n\f\r\n\r\n"), "a\f\nb\n\f");
+  EXPECT_EQ(host::printable_utf8("a\f\r\nb\r\n"), "a\f\nb\n");  // no form feed at the end
+  EXPECT_EQ(host::printable_utf8("\r\n"), "\n");
+}
+
 TEST(QueuePrinter, SendsOneJobPerSectionWithoutAShell) {
   TempDir dir;
   std::string lp = dir.file("lp");
@@ -98,6 +107,23 @@ TEST(QueuePrinter, ReadyWhenTheQueueAcceptsJobs) {
   EXPECT_FALSE(host::QueuePrinter("paused", "lp", lpstat).ready());
   EXPECT_FALSE(host::QueuePrinter("nowhere", "lp", lpstat).ready());
   EXPECT_FALSE(host::QueuePrinter("office", "lp", dir.file("no-such-program")).ready());
+}
+
+TEST(QueuePrinter, ReadsLpstatInTheCLocale) {
+  TempDir dir;
+  std::string lpstat = dir.file("lpstat");
+  write_script(lpstat, "if [ \"$LC_ALL\" = C ]; then echo 'office accepting requests since Mon'\n"
+                       "else echo 'office akzeptiert Anfragen seit Mon'; fi\n");
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const bool ready = host::QueuePrinter("office", "lp", lpstat).ready();
+  if (old != nullptr) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  EXPECT_TRUE(ready);
 }
 
 }  // namespace

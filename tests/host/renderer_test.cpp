@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ struct Screen {
         i = escape(bytes, i + 1);
       } else if (b == '\r') {
         column = 0, ++i;
+      } else if (b == '\n') {
+        if (row == bottom) scroll(top, bottom, 1);
+        else if (row < rows - 1) ++row;
+        ++i;
+      } else if (b == '\b') {
+        if (column > 0) --column;
+        ++i;
       } else {
         ASSERT_GE(b, 0x20) << "raw control byte " << int(b) << " at " << i;
         i = glyph(bytes, i);
@@ -102,20 +110,38 @@ struct Screen {
       top = arg(0, 1) - 1, bottom = arg(1, rows) - 1, row = column = 0;
     } else if (f == '@' || f == 'P') {
       shift(f == '@' ? arg(0, 1) : -arg(0, 1));
+    } else if (f == 'A') {  // CUU and CUD stop at the margin of the region they start in
+      row = std::max(row - arg(0, 1), row >= top ? top : 0);
+    } else if (f == 'B') {
+      row = std::min(row + arg(0, 1), row <= bottom ? bottom : rows - 1);
+    } else if (f == 'C') {
+      column = std::min(column + arg(0, 1), columns - 1);
+    } else if (f == 'D') {
+      column = std::max(column - arg(0, 1), 0);
+    } else if (f == 'K') {
+      EXPECT_EQ(n[0], 0);
+      std::fill(cells[row] + column, cells[row] + columns, Cell{' ', rendition});
+    } else if (f == 'L' || f == 'M') {
+      EXPECT_TRUE(row >= top && row <= bottom) << "IL/DL outside the region";
+      scroll(row, bottom, f == 'L' ? -arg(0, 1) : arg(0, 1));
+      column = 0;
     } else {
       ADD_FAILURE() << "unexpected sequence ESC [" << p << f;
     }
     return j + 1;
   }
 
+  // Rows from..to move up by k (down when negative); the rows left behind are blanks.
   void scroll(int from, int to, int k) {
     Cell blank{' ', rendition};
-    if (k > 0) {
-      for (int r = from; r < to; ++r) std::copy(cells[r + 1], cells[r + 1] + columns, cells[r]);
-      std::fill(cells[to], cells[to] + columns, blank);
-    } else {
-      for (int r = to; r > from; --r) std::copy(cells[r - 1], cells[r - 1] + columns, cells[r]);
-      std::fill(cells[from], cells[from] + columns, blank);
+    for (int step = 0; step < std::abs(k); ++step) {
+      if (k > 0) {
+        for (int r = from; r < to; ++r) std::copy(cells[r + 1], cells[r + 1] + columns, cells[r]);
+        std::fill(cells[to], cells[to] + columns, blank);
+      } else {
+        for (int r = to; r > from; --r) std::copy(cells[r - 1], cells[r - 1] + columns, cells[r]);
+        std::fill(cells[from], cells[from] + columns, blank);
+      }
     }
   }
 
@@ -270,9 +296,9 @@ TEST(Renderer, SmallChangesCostFewBytes) {
   f.cursor_column = 11;
   EXPECT_EQ(host::render(state, f, options), "y");
 
-  // One row of new text: one move, the text, the move back.
+  // One row of new text: the cheapest move (CR and two LFs), the text, the move back.
   put_text(f, 7, 0, "replaced!");
-  EXPECT_EQ(host::render(state, f, options), "\x1b[8Hreplaced!\x1b[6;12H");
+  EXPECT_EQ(host::render(state, f, options), "\r\n\nreplaced!\x1b[6;12H");
 
   // A change in colour sends only what differs.
   f.cells[9 * columns + 0].attr = 0x0F;
@@ -297,7 +323,7 @@ TEST(Renderer, UsesScrollingAndInsertDelete) {
   std::fill(up.cells + 24 * columns, up.cells + 25 * columns, host::Cell{' ', 0x07});
   put_text(up, 24, 0, "new");
   std::string bytes = host::render(state, up, options);
-  EXPECT_EQ(bytes, "\x1b[?2026h\x1b[2;25r\x1b[25H\x1b" "D\x1b[r\x1b[25Hnew\x1b[6;11H\x1b[?2026l");
+  EXPECT_EQ(bytes, "\x1b[25H\nnew\x1b[6;11H");  // LF on the bottom row of the region
   screen.feed(bytes);
   screen.expect_shows(up, "scroll");
 
@@ -305,12 +331,12 @@ TEST(Renderer, UsesScrollingAndInsertDelete) {
   for (int c = columns - 1; c > 2; --c) ins.cells[3 * columns + c] = up.cells[3 * columns + c - 1];
   ins.cells[3 * columns + 2].ch = 'X';
   bytes = host::render(state, ins, options);
-  EXPECT_EQ(bytes, "\x1b[4;3H\x1b[@X\x1b[6;11H");
+  EXPECT_EQ(bytes, "\x1b[4;3H\x1b[@X\n\n\x1b[7C");
   screen.feed(bytes);
   screen.expect_shows(ins, "insert");
 
   bytes = host::render(state, up, options);  // and deleted again
-  EXPECT_EQ(bytes, "\x1b[4;3H\x1b[P\x1b[6;11H");
+  EXPECT_EQ(bytes, "\x1b[4;3H\x1b[P\n\n\x1b[8C");
   screen.feed(bytes);
   screen.expect_shows(up, "delete");
 }
@@ -371,7 +397,7 @@ TEST(Renderer, CursorShapes) {
     f.cursor_shape = r.shape;
     TerminalState state;
     std::string bytes = host::render(state, f, options);
-    EXPECT_EQ(bytes, std::string("\x1b[0;30;40m\x1b[2J") + r.tail) << int(r.shape);
+    EXPECT_EQ(bytes, std::string("\x1b[2;25r\x1b[0;30;40m\x1b[2J") + r.tail) << int(r.shape);
   }
 }
 

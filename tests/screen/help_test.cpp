@@ -40,12 +40,12 @@ void expect_help_screen(HeadlessEditor& e) {
   for (const FrameRow& r : frame_rows) EXPECT_EQ(e.row_text(r.row), r.text) << "row " << r.row;
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(e.row_text(row), screen::help_row(row)) << "row " << row;
-    EXPECT_EQ(e.attr_at(row, 0), 0x02);
-    EXPECT_EQ(e.attr_at(row, 79), 0x02);
+    EXPECT_EQ(e.attr_at(row, 0), e.editor().build.list_attribute);
+    EXPECT_EQ(e.attr_at(row, 79), e.editor().build.list_attribute);
   }
   EXPECT_EQ(e.row_text(0).substr(22, 20), "   MODE: HELP       ");
   EXPECT_EQ(e.cursor(), (std::pair<int, int>{0, 0}));
-  EXPECT_EQ(e.cursor_registers(), (std::pair<std::uint8_t, std::uint8_t>{0x10, 0xFC}));
+  EXPECT_EQ(e.cursor_registers(), testing_support::cursor_registers_of(e.build()).hidden);
 }
 
 TEST(Help, ShowsTheFramedTableUntilAnyKeyThenCommandMode) {
@@ -63,7 +63,7 @@ TEST(Help, ShowsTheFramedTableUntilAnyKeyThenCommandMode) {
     EXPECT_EQ(e.editor().buffer().mode, core::command_mode) << leave;
     EXPECT_EQ(e.row_text(0).substr(22, 20), "   MODE: COMMAND    ") << leave;
     EXPECT_EQ(e.cursor(), (std::pair<int, int>{2, 0})) << leave;
-    EXPECT_EQ(e.cursor_registers(), (std::pair<std::uint8_t, std::uint8_t>{0x06, 0x07})) << leave;
+    EXPECT_EQ(e.cursor_registers(), testing_support::cursor_registers_of(e.build()).command) << leave;
   }
   EXPECT_EQ(e.read_file("t.txt"), "first line\r\nsecond\r\n");
   EXPECT_EQ(e.editor().recording_key, 0);  // the F1 that left the screen was no command

@@ -63,7 +63,7 @@ const WindowCase window_cases[] = {
       padded("6   :Q"), padded("")}},
 };
 
-EditorOptions options(const std::string& name, Build build = Build::pc) {
+EditorOptions options(const std::string& name, Build build = testing_support::default_build()) {
   EditorOptions o;
   o.build = build;
   o.command_tail = name;
@@ -124,7 +124,7 @@ TEST(Window, AnEmptyBufferShowsBlankRows) {
   HeadlessEditor h(options("NEW.TXT"));
   h.keys("N");
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(h.row_text(row), padded("")) << row;
-  EXPECT_EQ(h.attr_at(12, 40), 0x07);
+  EXPECT_EQ(h.attr_at(12, 40), h.editor().build.text_attribute);
   EXPECT_EQ(h.cursor(), (std::pair<int, int>{1, 5}));
 }
 
@@ -134,10 +134,10 @@ TEST(StartUp, WithANameShowsTheFileAndTheStatusLine) {
   h.start();
   EXPECT_EQ(h.row_text(0),
             "LINE: 1       COL: 1     MODE: COMMAND      FILE: WINDOW.TXT             MERIVEX");
-  EXPECT_EQ(h.attr_at(0, 40), 0x24);
+  EXPECT_EQ(h.attr_at(0, 40), h.editor().build.status_attribute);
   EXPECT_EQ(h.row_text(1), padded(lines[0]));
   EXPECT_EQ(h.cursor(), (std::pair<int, int>{1, 0}));
-  EXPECT_EQ(h.cursor_registers(), (std::pair<std::uint8_t, std::uint8_t>{0x06, 0x07}));
+  EXPECT_EQ(h.cursor_registers(), testing_support::cursor_registers_of(h.build()).command);
 }
 
 TEST(StartUp, WithoutANameAsksForOne) {
@@ -171,7 +171,7 @@ TEST(Messages, AMessageWithADeepPathRunsOntoTheNextRow) {
   ASSERT_GT(message.size(), 80u);
   EXPECT_EQ(h.row_text(0), message.substr(0, 80));
   EXPECT_EQ(h.row_text(1).substr(0, message.size() - 80), message.substr(80));
-  EXPECT_EQ(h.attr_at(1, 0), 0x24);
+  EXPECT_EQ(h.attr_at(1, 0), h.editor().build.status_attribute);
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ const console::BuildValues& values_of(Build build) {
 
 }  // namespace
 
+Build default_build() {
+  const char* name = std::getenv("MERIVEX_TEST_BUILD");
+  return name != nullptr && std::string(name) == "int49" ? Build::int49 : Build::pc;
+}
+
+CursorRegisters cursor_registers_of(Build build) {
+  if (build == Build::int49) return {{0x60, 0x0B}, {0x10, 0x00}};
+  return {{0x06, 0x07}, {0x10, 0xFC}};
+}
+
 EditorOptions edit_options(const std::string& command_tail, Build build) {
   EditorOptions options;
   options.build = build;
@@ -116,7 +126,8 @@ HeadlessEditor::HeadlessEditor(EditorOptions options) : impl_(std::make_unique<I
   fs::create_directory(i.drive_root('C'));
   for (char letter : i.options.extra_drives) fs::create_directory(i.drive_root(letter));
   i.printer.is_ready = i.options.printer_ready;
-  i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, &i.printer});
+  host::PrinterSink* printer = i.options.printer != nullptr ? i.options.printer : &i.printer;
+  i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, printer});
   i.console = make_console(i.options.build, *i.machine);
   i.editor = std::make_unique<core::Editor>(*i.machine, *i.console, values_of(i.options.build));
 }
@@ -216,6 +227,7 @@ void HeadlessEditor::on_timed_wait(std::function<void()> observer) {
   impl_->terminal.on_timed_wait(std::move(observer));
 }
 
+Build HeadlessEditor::build() const { return impl_->options.build; }
 bool HeadlessEditor::ended() const { return impl_->ended; }
 int HeadlessEditor::bells() const { return impl_->terminal.bell_count(); }
 std::string HeadlessEditor::printed() const { return impl_->printer.printed; }

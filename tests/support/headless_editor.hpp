@@ -22,19 +22,33 @@ namespace testing_support {
 
 enum class Build { pc, int49 };
 
+// The build the whole-editor tests run on unless a test fixes one: MERIVEX_TEST_BUILD=int49
+// selects the INT 49h machine, anything else (or nothing) the PC. The editor test program
+// is run once per build.
+Build default_build();
+
 struct EditorOptions {
-  Build build = Build::pc;
+  Build build = default_build();
   std::string command_tail;           // the name to edit, as on the DOS command line
   std::uint32_t memory_kb = 640;
   bool mono = false;
   std::vector<char> extra_drives;     // more drives, each a fresh temporary directory
   bool printer_ready = true;
+  host::PrinterSink* printer = nullptr;  // a real sink instead of the memory printer (not owned)
   // Start-up waits 2 s for a key on the banner; a test that types at once gets its first key
   // read as the first command, as on the real machine.
 };
 
+// The cursor registers (CH, CL) the BIOS holds for two of the editor's cursor shapes on a
+// colour screen: the PC backend turns shapes into scan lines, the INT 49h one passes them on.
+struct CursorRegisters {
+  std::pair<std::uint8_t, std::uint8_t> command;  // COMMAND mode's cursor
+  std::pair<std::uint8_t, std::uint8_t> hidden;   // help, lists, start-up
+};
+CursorRegisters cursor_registers_of(Build build);
+
 // Options for editing `command_tail` on `build`, everything else as default.
-EditorOptions edit_options(const std::string& command_tail, Build build = Build::pc);
+EditorOptions edit_options(const std::string& command_tail, Build build = default_build());
 
 class HeadlessEditor {
  public:
@@ -56,7 +70,10 @@ class HeadlessEditor {
   // Key script: plain characters are typed as such; <Name> is a key:
   // <Esc> <Enter> <S-Enter> <BS> <Tab> <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End>
   // <Ins> <Del> <C-Left> <C-Right> <C-PgUp> <F1>..<F10> <S-F1>..<S-F10> <C-A>..<C-Z>
+  // <WordLeft> <WordRight> <KillLine> (each machine's key for the command: the PC's shifted
+  // keypad, the INT 49h machine's dedicated keys) <A-Left> <A-Right> <C-Del>
   // <S-8> (a character typed with shift held) and <0x8400> (a raw key word).
+  // <PgUp>, <PgDn> and <End> are each machine's own key for the command too.
   // Starts the editor first if needed.
   void keys(const std::string& script);
   void key_word(std::uint16_t word, std::uint8_t shift_flags = 0);
@@ -75,6 +92,7 @@ class HeadlessEditor {
   // partner being shown), so a test can read the screen in mid-wait. Empty: no observer.
   void on_timed_wait(std::function<void()> observer);
 
+  Build build() const;
   bool ended() const;  // the editor's thread has returned (quit)
   int bells() const;
   std::string printed() const;

@@ -34,9 +34,19 @@ constexpr NamedKey named_keys[] = {
     {"PgUp", 0x4900, 0},   {"PgDn", 0x5100, 0},    {"Home", 0x4700, 0},
     {"End", 0x4F00, 0},    {"Ins", 0x5200, 0},     {"Del", 0x5300, 0},
     {"C-Left", 0x7300, 0}, {"C-Right", 0x7400, 0}, {"C-PgUp", 0x8400, 0},
+    // keypad 4, 6 and . with shift: the digits and the point, which the editor takes as
+    // word left, word right and kill line
+    {"WordLeft", 0x4B34, left_shift}, {"WordRight", 0x4D36, left_shift},
+    {"KillLine", 0x532E, left_shift},
+    // the enhanced keyboard's Alt+Left, Alt+Right and Ctrl+Del: no commands on this machine
+    {"A-Left", 0x9B00, 0}, {"A-Right", 0x9D00, 0}, {"C-Del", 0x9300, 0},
 };
-// name, INT 49h key word: that machine's dedicated keys
-constexpr NamedKey int49_keys[] = {{"PgUp", 0x8800, 0}, {"PgDn", 0x8900, 0}, {"End", 0x8600, 0}};
+// name, INT 49h key word, shift flags: that machine's dedicated keys
+constexpr NamedKey int49_keys[] = {
+    {"PgUp", 0x8800, 0},     {"PgDn", 0x8900, 0},      {"End", 0x8600, 0},
+    {"WordLeft", 0x8B00, 0}, {"WordRight", 0x8A00, 0}, {"KillLine", 0x3800, 0},
+    {"A-Left", 0x8B00, 0},   {"A-Right", 0x8A00, 0},   {"C-Del", 0x3800, 0},
+};
 
 // A character as typed on the PC keyboard; bytes outside 20h..7Eh come as Alt-keypad entries.
 ScriptKey typed(unsigned char c, bool shift) {

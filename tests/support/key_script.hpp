@@ -14,7 +14,8 @@ struct ScriptKey {
 
 // Plain characters are typed as such (capitals and shifted signs with shift down); <Name> is
 // a key as listed in headless_editor.hpp. A "<" that starts no known name is typed as "<".
-// `int49` gives that machine's dedicated keys for <PgUp>, <PgDn> and <End>, and its shift bit.
+// `int49` gives that machine's key words where they differ (<PgUp> <PgDn> <End> <WordLeft>
+// <WordRight> <KillLine> <A-Left> <A-Right> <C-Del>) and its shift bit.
 std::vector<ScriptKey> parse_key_script(const std::string& script, bool int49);
 
 }  // namespace testing_support

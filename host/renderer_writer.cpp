@@ -1,0 +1,198 @@
+// Moves are chosen by their exact bytes among CUP, CR, LF, BS and the relative CSI moves.
+// A glyph outside printable ASCII may be drawn wide by some terminals, so after one the
+// column is trusted only from a CUP or a CR: relative moves never carry such an error on.
+#include "host/renderer_writer.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/cp437.hpp"
+
+namespace host::render_detail {
+namespace {
+
+constexpr int bottom = rows - 1;
+
+std::string csi(int n, char final) {
+  return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + final;
+}
+
+std::string cup(int row, int column) {
+  if (row == 0 && column == 0) return "\x1b[H";
+  if (column == 0) return "\x1b[" + std::to_string(row + 1) + "H";
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// Rows by LF or CUD/CUU, column kept. LF never scrolls here (only the bottom row does, and it
+// is never left downwards). CUU cannot leave the scrolling region for the status row.
+bool vertical(int from, int to, std::string& out) {
+  int d = to - from;
+  if (d > 0) {
+    out = d <= 3 ? std::string(static_cast<std::size_t>(d), '\n') : csi(d, 'B');
+  } else if (d < 0) {
+    if (to < text_top && from >= text_top) return false;
+    out = csi(-d, 'A');
+  }
+  return true;
+}
+
+// Columns from `from` (-1: unknown or not trusted), by CR, BS or CUF/CUB.
+std::string horizontal(int from, int to) {
+  std::string by_cr = "\r" + (to > 0 ? csi(to, 'C') : std::string());
+  if (from < 0) return by_cr;
+  int d = to - from;
+  std::string rel = d == 0 ? std::string()
+                    : d > 0 ? csi(d, 'C')
+                    : -d <= 3 ? std::string(static_cast<std::size_t>(-d), '\b')
+                              : csi(-d, 'D');
+  return rel.size() <= by_cr.size() ? rel : by_cr;
+}
+
+// The rendition to erase with so that erased cells look like `fill`: the current one when it
+// erases alike (same background, no reverse or underline), else fill's background with the
+// foreground that `next` is drawn in, which often saves a change right after.
+Style erase_rendition(const ShownCell& fill, const Style& current, bool current_known,
+                      const ShownCell& next) {
+  if (current_known && current.bg == fill.style.bg && !current.reverse && !current.underline) {
+    return current;
+  }
+  Style s = fill.style;
+  s.fg = next.style.fg;
+  return s;
+}
+
+// Whether the rendition `current` already draws `cell` as it looks (a blank needs only
+// the right background).
+bool draws_alike(const Style& current, bool known, const ShownCell& cell) {
+  if (!known) return false;
+  if (current == cell.style) return true;
+  return is_blank(cell) && current.bg == cell.style.bg && !current.reverse && !current.underline;
+}
+
+}  // namespace
+
+ShownCell erased(const Style& s) {
+  ShownCell c{' ', s, true};
+  c.style.fg = 0;
+  c.style.blink = c.style.underline = c.style.reverse = false;
+  return c;
+}
+
+std::string Writer::move_bytes(int row, int column) const {
+  const int from_column = st.cursor_exact ? st.cursor_column : -1;
+  if (st.cursor_row == row && from_column == column) return {};
+  std::string best = cup(row, column);
+  std::string down_up;
+  if (st.cursor_row < 0 || !vertical(st.cursor_row, row, down_up)) return best;
+  std::string h = horizontal(from_column, column);
+  std::string rel = !h.empty() && h[0] == '\r' ? "\r" + down_up + h.substr(1) : down_up + h;
+  return rel.size() < best.size() ? rel : best;
+}
+
+void Writer::move_to(int row, int column) {
+  out += move_bytes(row, column);
+  st.cursor_row = row;
+  st.cursor_column = column;
+  st.cursor_exact = true;
+}
+
+void Writer::style(const Style& s) {
+  out += sgr(st.rendition, st.rendition_known, s, opt_.true_colour);
+  st.rendition = s;
+  st.rendition_known = true;
+}
+
+void Writer::put(int row, int column, const ShownCell& cell) {
+  if (!draws_alike(st.rendition, st.rendition_known, cell)) style(cell.style);
+  out += cp437_utf8(cell.ch);
+  st.cells[row * columns + column] = cell;
+  if (cell.ch < 0x20 || cell.ch > 0x7E) st.cursor_exact = false;
+  // With autowrap off the cursor stays on the last column; do not rely on it there.
+  st.cursor_column = column + 1 < columns ? column + 1 : -1;
+}
+
+int Writer::fill_cost(Row target, int from, int to) const {
+  int cost = 0;
+  Style current = st.rendition;
+  bool known = st.rendition_known;
+  for (int c = from; c < to; ++c) {
+    if (!draws_alike(current, known, target[c])) {
+      cost += static_cast<int>(sgr(current, known, target[c].style, opt_.true_colour).size());
+      current = target[c].style;
+      known = true;
+    }
+    cost += static_cast<int>(cp437_utf8(target[c].ch).size());
+  }
+  return cost;
+}
+
+void Writer::set_erase_rendition(const ShownCell& fill, const ShownCell& next) {
+  style(erase_rendition(fill, st.rendition, st.rendition_known, next));
+}
+
+void Writer::clear(const ShownCell& fill, const ShownCell& next) {
+  out += "\x1b[2;25r";  // the scrolling region; this homes the cursor
+  st.cursor_row = st.cursor_column = 0;
+  st.cursor_exact = true;
+  set_erase_rendition(fill, next);
+  out += "\x1b[2J";
+  std::fill(st.cells, st.cells + rows * columns, erased(st.rendition));
+  st.known = true;
+}
+
+void Writer::erase_tail(int row, int column, const ShownCell& fill) {
+  move_to(row, column);
+  set_erase_rendition(fill, fill);
+  out += "\x1b[K";
+  std::fill(row_cells(row) + column, row_cells(row) + columns, erased(st.rendition));
+}
+
+void Writer::shift(int row, int from, int n, const ShownCell& fill, const ShownCell& next) {
+  move_to(row, from);
+  set_erase_rendition(fill, next);
+  out += csi(std::abs(n), n > 0 ? '@' : 'P');
+  ShownCell* shown = row_cells(row);
+  ShownCell moved[columns];
+  std::copy(shown, shown + columns, moved);
+  const ShownCell blank = erased(st.rendition);
+  for (int c = from; c < columns; ++c) {
+    int source = c - n;
+    bool exposed = n > 0 ? c < from + n : source >= columns;
+    shown[c] = exposed ? blank : moved[source];
+  }
+}
+
+// Up: LF on the bottom row, or DL on the top text row for many lines. Down: RI on the top
+// text row, or IL for many. The row is reached keeping the column when that is cheaper.
+void Writer::scroll(int k, const ShownCell& fill) {
+  set_erase_rendition(fill, fill);
+  const int n = std::abs(k);
+  const bool on_bottom = k > 0 && n <= 3;
+  const int row = on_bottom ? bottom : text_top;
+  const bool keep_column = (on_bottom || (k < 0 && n <= 2)) && st.cursor_exact &&
+                           st.cursor_column >= 0 &&
+                           move_cost(row, st.cursor_column) < move_cost(row, 0);
+  move_to(row, keep_column ? st.cursor_column : 0);
+  if (on_bottom) {
+    out.append(static_cast<std::size_t>(n), '\n');
+  } else if (k < 0 && n <= 2) {
+    for (int i = 0; i < n; ++i) out += "\x1bM";
+  } else {
+    out += csi(n, k > 0 ? 'M' : 'L');  // DL/IL also return the cursor to column 0
+    st.cursor_column = 0;
+  }
+  ShownCell moved[rows * columns];
+  std::copy(st.cells, st.cells + rows * columns, moved);
+  const ShownCell blank = erased(st.rendition);
+  for (int r = text_top; r < rows; ++r) {
+    int source = r + k;
+    ShownCell* dest = row_cells(r);
+    if (source >= text_top && source < rows) {
+      std::copy(moved + source * columns, moved + (source + 1) * columns, dest);
+    } else {
+      std::fill(dest, dest + columns, blank);
+    }
+  }
+}
+
+}  // namespace host::render_detail
