@@ -234,6 +234,7 @@ void RealTerminal::check_size() {
   winsize ws{};
   bool known = ::ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
   bool small = known && (ws.ws_row < Frame::rows || ws.ws_col < Frame::columns);
+  options_.render.shift_cells = !known || ws.ws_col == Frame::columns;
   shown_.invalidate();
   if (small) {
     write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + std::string(small_notice.substr(0, ws.ws_col)));

@@ -168,11 +168,11 @@ void draw_plan(Writer& w, int row, Row target, const RowPlan& plan) {
 }
 
 // The plans worth trying: no shift and the best estimated shifts, each with and without EL.
-std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target) {
+std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
   Row shown = st.cells + row * columns;
   std::vector<std::pair<int, int>> shifts{{0, 0}};  // estimate, cells
   int from = first_changed(shown, target, 0);
-  if (from < columns - 1) {
+  if (opt.shift_cells && from < columns - 1) {
     ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
     int plain = shifted_cost(shown, target, from, 0, fill);
     for (int n = -max_shift; n <= max_shift; ++n) {
@@ -194,7 +194,7 @@ std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target) {
 
 // Draws the row by the plan that sends the fewest bytes.
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
-  std::vector<RowPlan> plans = row_plans(w.st, row, target);
+  std::vector<RowPlan> plans = row_plans(w.st, row, target, opt);
   if (plans.size() == 1) return draw_plan(w, row, target, plans[0]);
   TerminalState best_state;
   std::string best_out;

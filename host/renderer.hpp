@@ -20,6 +20,10 @@ struct RenderOptions {
   bool cursor_shapes = true;   // DECSCUSR; off for the Linux console, which lacks it
   bool steady_cursor = false;  // non-blinking cursor shapes
   bool synchronized = true;    // wrap updates too large for one terminal read in DEC mode 2026
+  // Character insert/delete (CSI @, CSI P). They move cells across column 80, so they are
+  // right only on a terminal exactly 80 columns wide: on a wider one they would push cells
+  // into the columns right of the screen and pull them back in later.
+  bool shift_cells = true;
 };
 
 // What the renderer believes the terminal shows. A default-constructed state is unknown:

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -16,9 +17,24 @@ std::string describe(const host::KeyEvent& e) {
          std::to_string(e.text) + " ";
 }
 
+// Draws a row of text, then the same row with a character inserted at its start, leaving
+// time between them so that each is sent on its own.
+void draw_a_row_then_shift_it(host::RealTerminal& t) {
+  host::Frame f;
+  for (auto& c : f.cells) c = {' ', 0x07};
+  const std::string text = "a line of text that is shifted one cell to the right";
+  for (std::size_t i = 0; i < text.size(); ++i) f.cells[3 * 80 + i + 1].ch = static_cast<std::uint8_t>(text[i]);
+  t.present(f);
+  usleep(100000);
+  std::copy(f.cells + 3 * 80 + 1, f.cells + 4 * 80 - 1, f.cells + 3 * 80 + 2);
+  f.cells[3 * 80 + 1].ch = '>';
+  t.present(f);
+  usleep(100000);
+}
+
 // In the child: takes the terminal, reports raw mode and three keys on `report`, draws, and
 // reports whether restoring gave back the original mode.
-[[noreturn]] void child(int report) {
+[[noreturn]] void child(int report, bool shift_a_row) {
   termios before{};
   tcgetattr(0, &before);
   std::string out;
@@ -26,6 +42,7 @@ std::string describe(const host::KeyEvent& e) {
     host::RealTerminalOptions options;
     options.fence_ms = 2000;
     host::RealTerminal t(options);
+    if (shift_a_row) draw_a_row_then_shift_it(t);
     termios raw{};
     tcgetattr(0, &raw);
     bool is_raw = !(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(raw.c_iflag & (IXON | ICRNL));
@@ -54,17 +71,18 @@ struct Session {
   std::string report;
 };
 
-// Runs the child on a pty, answering each DA1 query with `reply`, typing `keys` once the
-// program has drawn.
-Session run(const std::string& reply, const std::string& keys) {
+// Runs the child on a pty of 25 rows and `columns` columns, answering each DA1 query with
+// `reply`, typing `keys` once the program has drawn.
+Session run(const std::string& reply, const std::string& keys, unsigned short columns = 80,
+            bool shift_a_row = false) {
   int pipe_fds[2];
   EXPECT_EQ(pipe(pipe_fds), 0);
-  winsize ws{25, 80, 0, 0};
+  winsize ws{25, columns, 0, 0};
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid == 0) {
     close(pipe_fds[0]);
-    child(pipe_fds[1]);
+    child(pipe_fds[1], shift_a_row);
   }
   close(pipe_fds[1]);
   Session s;
@@ -127,6 +145,18 @@ TEST(RealTerminal, UsesTheKittyProtocolWhenItAnswers) {
   ASSERT_NE(pop, std::string::npos);
   EXPECT_LT(push, pop);
   EXPECT_LT(pop, leave);  // flags popped before leaving the alternate screen
+}
+
+// Inserting cells would push the row's end into the columns right of the 80x25 screen on a
+// wider terminal, and deleting would pull them back, so there the row is redrawn instead.
+TEST(RealTerminal, ShiftsCellsOnlyOnAnEightyColumnTerminal) {
+  for (const unsigned short columns : {80, 100}) {
+    Session s = run("\x1b[?62;22c", keys, columns, true);
+    EXPECT_EQ(s.report, "raw " + expected_keys + "restored") << columns;
+    const bool inserted = s.screen.find("\x1b[@") != std::string::npos;
+    EXPECT_EQ(inserted, columns == 80) << columns;
+    EXPECT_EQ(s.screen.find("\x1b[P"), std::string::npos) << columns;
+  }
 }
 
 }  // namespace
