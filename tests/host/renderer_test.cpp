@@ -413,3 +413,70 @@ TEST(Renderer, ControlBytesShowAsGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen like the editor's: a status row in red on green, text rows below.
+Frame editor_frame() {
+  Frame f = blank_frame();
+  put_text(f, 0, 0, "LINE: 5000  COL: 31", 0x24);
+  for (int r = 1; r < rows; ++r) put_text(f, r, 4, "int value_" + std::to_string(r) + " = compute(first, second);");
+  f.cursor_row = 1, f.cursor_column = 30;
+  return f;
+}
+
+TEST(Renderer, EditorUpdatesSendFewBytes) {
+  struct Case {
+    const char* what;
+    void (*change)(Frame&);
+    const char* bytes;
+  };
+  const Case table[] = {
+      {"typing inside a row: status digit, then ICH and the glyph",
+       [](Frame& f) {
+         for (int c = columns - 1; c > 30; --c) f.cells[columns + c] = f.cells[columns + c - 1];
+         f.cells[columns + 30].ch = 'a';
+         f.cells[18].ch = '2';
+         f.cursor_column = 31;
+       },
+       "\x1b[1;19H\x1b[31;42m2\n\x1b[11C\x1b[37;40m\x1b[@a"},
+      {"a row made shorter: its end erased",
+       [](Frame& f) { put_text(f, 3, 4, "x;" + std::string(40, ' ')); },
+       "\x1b[4;5Hx;\x1b[K\x1b[2;31H"},
+      {"a line scrolled in at the bottom: LF on the bottom row",
+       [](Frame& f) {
+         std::copy(f.cells + 2 * columns, f.cells + rows * columns, f.cells + columns);
+         std::fill(f.cells + 24 * columns, f.cells + 25 * columns, host::Cell{' ', 0x07});
+         put_text(f, 24, 4, "new();");
+       },
+       "\x1b[25H\n\x1b[4Cnew();\x1b[2;31H"},
+      {"after a glyph of uncertain width the cursor is placed from column 0",
+       [](Frame& f) { f.cells[columns + 29] = {0xC4, 0x07}; },
+       "\b\xe2\x94\x80\r\x1b[30C"},
+  };
+  for (const Case& c : table) {
+    Frame f = editor_frame();
+    TerminalState state;
+    Screen screen;
+    screen.feed(host::render(state, f, {}));
+    c.change(f);
+    std::string bytes = host::render(state, f, {});
+    EXPECT_EQ(bytes, c.bytes) << c.what;
+    screen.feed(bytes);
+    screen.expect_shows(f, c.what);
+  }
+}
+
+TEST(Renderer, SynchronizesOnlyUpdatesTooLargeForOneRead) {
+  Frame f = blank_frame();
+  TerminalState state;
+  host::render(state, f, {});
+  put_text(f, 3, 0, "a short change");
+  EXPECT_EQ(host::render(state, f, {}).find("\x1b[?2026h"), std::string::npos);
+  for (int i = 0; i < rows * columns; ++i) f.cells[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(1 + i % 7)};
+  std::string bytes = host::render(state, f, {});
+  EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
+}
+
+}  // namespace
