@@ -183,7 +183,9 @@ std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const Ren
     std::sort(shifts.begin() + 1, shifts.end());
     if (shifts.size() > tried + 1) shifts.resize(tried + 1);
   }
-  int tail = blank_tail(target);
+  // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
+  // the screen.
+  int tail = opt.shift_cells ? blank_tail(target) : columns;
   std::vector<RowPlan> plans;
   for (auto& s : shifts) {
     plans.push_back({s.second, columns});

@@ -22,7 +22,8 @@ struct RenderOptions {
   bool synchronized = true;    // wrap updates too large for one terminal read in DEC mode 2026
   // Character insert/delete (CSI @, CSI P). They move cells across column 80, so they are
   // right only on a terminal exactly 80 columns wide: on a wider one they would push cells
-  // into the columns right of the screen and pull them back in later.
+  // into the columns right of the screen and pull them back in later. Erase to the end of
+  // the row (CSI K) is used only where this holds too.
   bool shift_cells = true;
 };
 

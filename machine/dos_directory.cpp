@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,9 +77,14 @@ struct NamedListing {
 // depend on the names alone.
 NamedListing list_names(const fs::path& dir) {
   NamedListing list;
-  std::error_code ec;  // an unreadable directory lists as empty; nothing here throws
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    list.host_names.push_back(it->path().filename());
+  // An unreadable directory lists as empty.
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      std::string_view name = e->d_name;
+      if (name != "." && name != "..") list.host_names.emplace_back(name);
+    }
+    closedir(d);
+  }
   // Listed in order of the names in any case, ties in byte order: stable, and the order a
   // reader expects; of names that differ only in case, the first here keeps the 8.3 name.
   std::vector<std::pair<std::string, std::string>> keyed;  // upper case, host name

@@ -172,6 +172,8 @@ DosError close_file(Machine& m, std::uint16_t handle) {
     // here rather than lost later.
     if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
       error = DosError::disk_full;
+    // A saved file counts once the rename that kept its backup is on disk too.
+    if (file->written) finish_directory_syncs(m.dos);
     if (::close(file->fd.release()) != 0 && is_no_space(errno)) error = DosError::disk_full;
   }
   m.dos.handles[handle].reset();
@@ -232,7 +234,9 @@ DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
   if (file->nul_device) return DosError::none;
-  if (::fsync(file->fd.get()) == 0) {
+  const bool synced = ::fsync(file->fd.get()) == 0;
+  finish_directory_syncs(m.dos);
+  if (synced) {
     file->written = false;  // nothing left for close to sync
     return DosError::none;
   }

@@ -63,4 +63,13 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+void start_directory_sync(DosState& dos, const std::filesystem::path& dir) {
+  dos.directory_syncs.push_back(std::async(std::launch::async, sync_directory, dir));
+}
+
+void finish_directory_syncs(DosState& dos) {
+  for (std::future<void>& sync : dos.directory_syncs) sync.wait();
+  dos.directory_syncs.clear();
+}
+
 }  // namespace machine

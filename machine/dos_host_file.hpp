@@ -5,6 +5,7 @@
 
 #include "machine/dos.hpp"
 #include "machine/dos_paths.hpp"
+#include "machine/dos_state.hpp"
 
 namespace machine {
 
@@ -15,5 +16,8 @@ DosError dos_error_of_errno(int error);
 std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc);
 // Flushes a directory's entries to disk (after a rename).
 void sync_directory(const std::filesystem::path& dir);
+// Starts sync_directory(dir) on its own thread; finish_directory_syncs waits for all started.
+void start_directory_sync(DosState& dos, const std::filesystem::path& dir);
+void finish_directory_syncs(DosState& dos);
 
 }  // namespace machine

@@ -1,6 +1,7 @@
 #include "machine/dos_names.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace machine::dos_names {
@@ -51,12 +52,17 @@ std::string alias_chars(std::string_view text) {
     auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80 && byte < 0xC0) continue;  // continuation byte of a UTF-8 character
     if (c == '.' || c == ' ') continue;
-    out += is_ascii_name_char(c) ? upper(std::string_view(&c, 1))[0] : '_';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out += is_ascii_name_char(c) ? c : '_';
   }
   return out;
 }
 
-std::string make_alias(std::string_view host_name, const std::set<std::string>& taken) {
+// Aliases NAME~N.EXT of names alike in their first six characters and their extension run
+// through the same candidates; `next` holds, per such pair, the first number not yet tried
+// (every smaller one is taken), so a directory of many similar names needs no rescan from ~1.
+std::string make_alias(std::string_view host_name, const std::set<std::string>& taken,
+                       std::map<std::string, int>& next) {
   std::string_view name = host_name.substr(std::min(host_name.find_first_not_of('.'),
                                                     host_name.size()));
   std::size_t dot = name.rfind('.');
@@ -65,7 +71,8 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
   if (base.empty()) base = "_";
   if (ext.size() > 3) ext.resize(3);
   std::string suffix = ext.empty() ? "" : "." + ext;
-  for (int n = 1;; ++n) {
+  int& n = next.try_emplace(base.substr(0, 6) + suffix, 1).first->second;
+  for (;; ++n) {
     std::string tail = "~" + std::to_string(n);
     std::string candidate = base.substr(0, 8 - tail.size()) + tail + suffix;
     if (!taken.contains(candidate)) return candidate;
@@ -148,9 +155,10 @@ std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_n
     std::string name = upper(host_names[i]);
     if (taken.insert(name).second) names[i] = name;
   }
+  std::map<std::string, int> next;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
     if (!names[i].empty()) continue;
-    names[i] = make_alias(host_names[i], taken);
+    names[i] = make_alias(host_names[i], taken, next);
     taken.insert(names[i]);
   }
   return names;

@@ -83,8 +83,8 @@ DosError rename_file(Machine& m, std::string_view from_name, std::string_view to
   if (std::rename(host_path_of(m, from).c_str(), target.c_str()) != 0)
     return dos_error_of_errno(errno);
   if (from.entry && from.entry->is_regular) remember_rename(m, from);
-  sync_directory(target.parent_path());
-  if (from.dir.host_dir != to.dir.host_dir) sync_directory(from.dir.host_dir);
+  start_directory_sync(m.dos, target.parent_path());
+  if (from.dir.host_dir != to.dir.host_dir) start_directory_sync(m.dos, from.dir.host_dir);
   return DosError::none;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -80,6 +81,10 @@ struct DosState {
   std::deque<Search> searches;    // the most recent ones
   std::uint32_t next_search_id = 1;
   std::vector<RenamedFile> renamed;
+  // Syncs of directories a rename changed, running while the program goes on (a save writes
+  // its new file meanwhile); a written file's close or commit waits for them. Destroying the
+  // state waits too.
+  std::vector<std::future<void>> directory_syncs;
   bool printer_after_form_feed = false;  // the section's form feed sent, its CR LF pending
 };
 
