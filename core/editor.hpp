@@ -41,8 +41,8 @@ struct EditBuffer {
   int cannot_save = 0;
   int block_begin = 0;      // 0 = no mark
   int block_end = 0;
-  bool changed = false;     // ours: lines changed since the last read or write
-  // Ours: the convention the reader saw in the buffer's file (lf for a new file).
+  bool changed = false;     // lines changed since the last read or write (recovery files)
+  // The convention the reader saw in the buffer's file (lf for a new file), for --line-ends keep.
   TextConvention file_convention = TextConvention::lf;
 };
 
@@ -113,7 +113,7 @@ struct Editor {
   std::string last_file_name;
   std::string last_pattern;
   machine::SearchRecord search_record{};
-  LineEnds line_ends = LineEnds::dos;  // ours: --line-ends
+  LineEnds line_ends = LineEnds::dos;  // from --line-ends
 
   bool running = true;  // cleared by the exit of quit
   int exit_status = 0;

@@ -107,10 +107,14 @@ void jump_to_line(core::Editor& e) {
   screen::redraw_all(e);
 }
 
+// A deep path runs the message on into row 1; then the window is drawn again over it.
 void show_memory_disk_path(core::Editor& e) {
   screen::show_message(e, memory_message);
+  const std::size_t end = static_cast<std::size_t>(screen::message_column(memory_message)) +
+                          screen::message_text(e, memory_message).size();
   e.console.get_key();
-  screen::show_status(e);
+  if (end > static_cast<std::size_t>(screen::screen_columns)) screen::redraw_all(e);
+  else screen::show_status(e);
 }
 
 }  // namespace edit

@@ -34,10 +34,6 @@ inline constexpr int disk_full = 16;
 inline constexpr int reading = 17;
 }  // namespace message
 
-// Line-store arrays besides the slot arrays (which are numbered by buffer).
-inline constexpr int alternate_stack_array = 3;
-inline constexpr int saved_line_map_array = 4;
-
 // show_prompt(prompt), then read_field(type, column, max_length, initial), upper-cased
 // (a..z only). The caller tests e.prompt_cancelled first.
 std::string ask_upper(core::Editor& e, int prompt, int type, int column, int max_length,

@@ -180,8 +180,8 @@ void empty_alternate_buffer(core::Editor& e) {
   const int used_slots = b.line_count + b.free_slot_count;
   for (int slot = 1; slot <= used_slots; ++slot) {
     store::store_put_string(e.store, alternate, slot, "");
-    store::store_put_integer(e.store, alternate_stack_array, slot, 0);
-    store::store_put_integer(e.store, saved_line_map_array, slot, 0);
+    store::store_put_integer(e.store, store::alternate_stack_array, slot, 0);
+    store::store_put_integer(e.store, store::saved_line_map_array, slot, 0);
   }
   const int logged_disk = b.logged_disk;
   const std::string path = b.path;

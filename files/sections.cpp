@@ -46,7 +46,7 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer) {
     if (source_buffer == e.current_buffer) {
       lines.push_back(store::line_text(e, k));
     } else {
-      const int slot = store::store_get_integer(e.store, saved_line_map_array, k);
+      const int slot = store::store_get_integer(e.store, store::saved_line_map_array, k);
       lines.push_back(store::store_get_string(e.store, source_buffer, slot));
     }
   }

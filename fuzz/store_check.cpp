@@ -1,12 +1,12 @@
 #include "fuzz/store_check.hpp"
 
-#include <map>
 #include <set>
 #include <vector>
 
 #include "app/common/recovery.hpp"
 #include "fuzz/fuzz_target.hpp"
 #include "machine/machine.hpp"
+#include "store/edit_buffers.hpp"
 #include "store/heap.hpp"
 #include "store/line_store.hpp"
 
@@ -14,9 +14,7 @@ namespace fuzz {
 namespace {
 
 using machine::LinearAddress;
-
-constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;
-constexpr int saved_line_map = 4;
+using store::heap::sentinel_size;
 
 struct Heap {
   const machine::Memory& memory;
@@ -96,7 +94,7 @@ void check_heap(const store::LineStore& s) {
 
 int slot_of_line(const core::Editor& e, int buffer, int line) {
   if (buffer == app::line_map_owner(e)) return e.line_map.at(static_cast<std::size_t>(line));
-  return store::store_get_integer(e.store, saved_line_map, line);
+  return store::store_get_integer(e.store, store::saved_line_map_array, line);
 }
 
 void check_buffer(const core::Editor& e, int buffer) {

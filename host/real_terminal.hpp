@@ -50,7 +50,6 @@ class RealTerminal : public Terminal {
   void restore();
 
  private:
-  void enter();
   void probe_keyboard();
   void wait_for_device_attributes(int timeout_ms);
   void handle_signals();

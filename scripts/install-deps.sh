@@ -4,10 +4,21 @@ set -eu
 packages="cmake ninja-build g++ libgtest-dev tmux"
 missing=
 for p in $packages; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+  # A removed package whose configuration files remain is still known to dpkg (dpkg -s
+  # succeeds), so only the state "installed" counts.
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$state" = installed ] || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
 echo "installing:$missing" >&2
-if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
+if [ "$(id -u)" = 0 ]; then
+  sudo=
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=sudo
+else
+  echo "install-deps.sh: missing packages:$missing; run as root: apt-get install$missing" >&2
+  exit 1
+fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null
+# sudo resets the environment, so the front end is set on its far side.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null

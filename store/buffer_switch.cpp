@@ -1,6 +1,6 @@
 // Switching buffers, opening the alternate buffer when it is not open. The current buffer's
-// line map is always in `line_map`; the other open buffer's map waits in store array 4
-// (`saved_line_map`).
+// line map is always in `line_map`; the other open buffer's map waits in store array
+// `saved_line_map_array`.
 #include <algorithm>
 
 #include "core/run_error.hpp"
@@ -17,13 +17,12 @@ namespace store {
 namespace {
 
 constexpr int alternate_factor_percent = 8;
-constexpr int saved_line_map = 4;
 
 void exchange_line_maps(core::Editor& e) {
   const int m = std::max(e.buffers[0].line_count, e.buffers[1].line_count);
   for (int i = 1; i <= m; ++i) {
-    const std::int16_t saved = store_get_integer(e.store, saved_line_map, i);
-    store_put_integer(e.store, saved_line_map, i, e.line_map[i]);
+    const std::int16_t saved = store_get_integer(e.store, saved_line_map_array, i);
+    store_put_integer(e.store, saved_line_map_array, i, e.line_map[i]);
     e.line_map[i] = saved;
   }
 }
@@ -31,13 +30,14 @@ void exchange_line_maps(core::Editor& e) {
 // The alternate buffer's arrays, once: its capacity comes from what is free now.
 void create_alternate_arrays(core::Editor& e) {
   dimension_buffer(e, 1, alternate_factor_percent);
-  store_dim_integers(e.store, saved_line_map, static_cast<std::uint16_t>(e.buffers[0].max_lines));
+  store_dim_integers(e.store, saved_line_map_array,
+                     static_cast<std::uint16_t>(e.buffers[0].max_lines));
   e.alternate_arrays_exist = true;
 }
 
 void save_primary_line_map(core::Editor& e) {
   for (int i = 1; i <= e.buffers[0].line_count; ++i)
-    store_put_integer(e.store, saved_line_map, i, e.line_map[i]);
+    store_put_integer(e.store, saved_line_map_array, i, e.line_map[i]);
 }
 
 // Finishes opening after the read: new file or backup name, cursor on line 1.

@@ -9,6 +9,11 @@
 
 namespace store {
 
+// Store arrays of the buffers besides slot array b and free-slot stack 2 + b of buffer b: the
+// alternate buffer's stack, and the line map of the open buffer that is not current.
+inline constexpr int alternate_stack_array = 3;
+inline constexpr int saved_line_map_array = 4;
+
 // Lines of a buffer's capacity from the largest free block: paragraphs (unsigned) * 16 bytes
 // * factor_percent / 100 / 4 * 100, rounded half away from zero, at most 9999. Exact decimal.
 int capacity_lines(std::uint16_t largest_free_paragraphs, int factor_percent);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "machine/machine.hpp"
+#include "store/heap.hpp"
 
 namespace store::heap {
 
@@ -17,7 +18,6 @@ using machine::LinearAddress;
 
 constexpr int bucket_shift = 10;        // 1 KiB of addresses per bucket
 constexpr std::size_t group_size = 32;  // buckets per group
-constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;
 static_assert(std::endian::native == std::endian::little, "free-list words are read directly");
 
 std::uint32_t word(const LineStore& s, LinearAddress a) {

@@ -17,8 +17,6 @@ namespace {
 using machine::LinearAddress;
 using machine::Memory;
 
-constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;
-
 struct FreeList {
   Memory& memory;
 

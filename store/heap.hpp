@@ -18,6 +18,7 @@ inline constexpr std::uint32_t integer_refs_offset = string_refs_offset + 4 * ar
 inline constexpr std::uint32_t header_bytes = integer_refs_offset + 4 * array_count;
 inline constexpr std::uint32_t min_block_bytes = 12;   // also the size of a free-list node
 inline constexpr std::uint32_t block_header_bytes = 4;  // total block size, header included
+inline constexpr std::uint32_t sentinel_size = 0xFFFFFFFFu;  // the size field of the end node
 
 // Takes `size_bytes` from `region` as the store's region and lays it out: header with null
 // references, the rest one free block before the end sentinel. False (nothing attached) when

@@ -15,6 +15,7 @@
 #include "files/text_format.hpp"
 #include "machine/dos_host_file.hpp"
 #include "machine/dos_paths.hpp"
+#include "store/edit_buffers.hpp"
 #include "store/line_store.hpp"
 
 namespace app {
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int saved_line_map = 4;           // store array holding the other buffer's line map
 constexpr std::size_t longest_name = 200;   // well below NAME_MAX, with room for ".N" and ".tmp"
 constexpr int most_alternative_names = 100;
 
@@ -171,7 +171,7 @@ std::vector<std::string> buffer_lines(const core::Editor& e, int buffer) {
   for (int line = 1; line <= count; ++line) {
     const int slot = buffer == line_map_owner(e)
                          ? e.line_map.at(static_cast<std::size_t>(line))
-                         : store::store_get_integer(e.store, saved_line_map, line);
+                         : store::store_get_integer(e.store, store::saved_line_map_array, line);
     lines.push_back(store::store_get_string(e.store, buffer, slot));
   }
   return lines;

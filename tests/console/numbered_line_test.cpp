@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "tests/console/console_bench.hpp"
 
 namespace console_tests {

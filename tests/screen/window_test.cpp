@@ -172,6 +172,10 @@ TEST(Messages, AMessageWithADeepPathRunsOntoTheNextRow) {
   EXPECT_EQ(h.row_text(0), message.substr(0, 80));
   EXPECT_EQ(h.row_text(1).substr(0, message.size() - 80), message.substr(80));
   EXPECT_EQ(h.attr_at(1, 0), h.editor().build.status_attribute);
+  h.keys("x");  // the key that ends the message brings line 1 back over the spilled part
+  EXPECT_EQ(h.row_text(1), padded("x"));
+  EXPECT_EQ(h.attr_at(1, 0), h.editor().build.text_attribute);
+  EXPECT_EQ(h.row_text(0).substr(0, 8), "LINE: 1 ");
 }
 
 }  // namespace
