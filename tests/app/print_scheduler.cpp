@@ -191,10 +191,9 @@ std::string PrintScheduler::start() {
   pid_ = spawn_scheduler();
   if (pid_ < 0) return "cannot fork";
   point_clients_here();
-  if (wait_until_answering(10000)) return "";
   int status = 0;
-  const bool exited = ::waitpid(pid_, &status, WNOHANG) == pid_;
-  if (exited) pid_ = -1;
+  if (wait_until_answering(10000, status)) return "";
+  const bool exited = pid_ < 0;
   for (const SetupFailure& f : setup_failures) {
     if (exited && WIFEXITED(status) && WEXITSTATUS(status) == f.status) return f.what;
   }
@@ -237,10 +236,15 @@ void PrintScheduler::point_clients_here() {
   ::setenv("HOME", d.c_str(), 1);
 }
 
-bool PrintScheduler::wait_until_answering(int timeout_ms) {
+// When the scheduler ends first, its status goes to `ended_status` and pid_ becomes -1: the
+// status names the setup step that failed, and stop() must not signal a reaped group.
+bool PrintScheduler::wait_until_answering(int timeout_ms, int& ended_status) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (Clock::now() < deadline) {
-    if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;  // it has ended
+    if (::waitpid(pid_, &ended_status, WNOHANG) != 0) {
+      pid_ = -1;
+      return false;
+    }
     if (fs::exists(dir_ / "cups.sock") && run_command({"lpstat", "-r"}, 2000).status == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -56,7 +56,7 @@ class PrintScheduler {
   void write_configuration() const;
   pid_t spawn_scheduler() const;
   void point_clients_here();
-  bool wait_until_answering(int timeout_ms);
+  bool wait_until_answering(int timeout_ms, int& ended_status);
   std::vector<std::filesystem::path> pdfs() const;
   void stop();
 
