@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "machine/dos_names.hpp"
@@ -68,11 +69,6 @@ bool is_inside(const fs::path& path, const fs::path& root) {
 
 namespace {
 
-struct NamedListing {
-  std::vector<std::string> host_names;  // in listing order
-  std::vector<std::string> dos_names;   // of each host name
-};
-
 // The names of `dir` in listing order and their DOS names, without a stat: the DOS names
 // depend on the names alone.
 NamedListing list_names(const fs::path& dir) {
@@ -128,9 +124,71 @@ const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
   return nullptr;
 }
 
+namespace {
+
+constexpr std::size_t most_kept = 64;  // directories a cache keeps before it starts afresh
+
+// The listing of `dir`, through `cache` when there is one.
+NamedListing names_of(const fs::path& dir, ListingCache* cache) {
+  return cache ? cache->names_of(dir) : list_names(dir);
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool earlier(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Local file systems whose times come from the kernel's clock in nanoseconds (ext2/3/4 only
+// with large inodes: small ones stamp whole seconds, told by a zero nanosecond part).
+// Network and user-space file systems stamp by clocks of their own and are left out.
+constexpr __fsword_t nanosecond_file_systems[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x01021994,  // tmpfs
+    0x58465342,  // xfs
+    0x9123683E,  // btrfs
+};
+
+// True when a change made after `now` (coarse clock) must give `st`'s directory new times.
+bool settled(const fs::path& dir, const struct stat& st, const timespec& now) {
+  if (st.st_mtim.tv_nsec == 0 || st.st_ctim.tv_nsec == 0) return false;
+  if (!earlier(st.st_mtim, now) || !earlier(st.st_ctim, now)) return false;
+  struct statfs sf {};
+  if (statfs(dir.c_str(), &sf) != 0) return false;
+  return std::find(std::begin(nanosecond_file_systems), std::end(nanosecond_file_systems),
+                   sf.f_type) != std::end(nanosecond_file_systems);
+}
+
+}  // namespace
+
+NamedListing ListingCache::names_of(const fs::path& dir) {
+  // The clock is read before the stat and the stat made before the listing, so a change
+  // racing with the reading leaves a later time than the one kept and is seen next time.
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return list_names(dir);
+  auto it = kept_.find(dir.native());
+  if (it != kept_.end()) {
+    const Kept& k = it->second;
+    if (k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size &&
+        same_time(k.modified, st.st_mtim) && same_time(k.changed, st.st_ctim))
+      return k.listing;
+    kept_.erase(it);
+  }
+  NamedListing listing = list_names(dir);
+  if (keep_unsettled_ || settled(dir, st, now)) {
+    if (kept_.size() >= most_kept) kept_.clear();
+    kept_[dir.native()] = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, listing};
+  }
+  return listing;
+}
+
 std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
-                                            std::string_view component) {
-  NamedListing list = list_names(dir);
+                                            std::string_view component, ListingCache* cache) {
+  NamedListing list = names_of(dir, cache);
   const std::size_t n = list.host_names.size();
   std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
                   list.dos_names.begin();
@@ -141,8 +199,8 @@ std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path&
 }
 
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
-                                           std::string_view host_name) {
-  NamedListing list = list_names(dir);
+                                           std::string_view host_name, ListingCache* cache) {
+  NamedListing list = names_of(dir, cache);
   auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);
   if (it == list.host_names.end()) return std::nullopt;
   return describe_one(dir, list, static_cast<std::size_t>(it - list.host_names.begin()), drive_root);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,37 @@ struct HostEntry {
   bool reachable = true;      // false: a link that is broken or leads outside the drive
 };
 
+// The names of one host directory in listing order and the DOS name of each.
+struct NamedListing {
+  std::vector<std::string> host_names;
+  std::vector<std::string> dos_names;
+};
+
+// Name listings of host directories kept between lookups, so that walking a path does not
+// read every directory on it again. A listing is used again only while the directory keeps
+// the device, inode, size and change and modification times it had when it was read. It is
+// kept only on local file systems that stamp times in nanoseconds from the kernel's coarse
+// clock, and only when both times lay before that clock's reading taken first: a change made
+// later then always gives a later time. Elsewhere every lookup reads the directory.
+class ListingCache {
+ public:
+  // `keep_unsettled`: keep every listing however fresh, for tests of the validation alone.
+  explicit ListingCache(bool keep_unsettled = false) : keep_unsettled_(keep_unsettled) {}
+  // The listing of `dir` (empty when it cannot be read), read anew unless a kept one holds.
+  NamedListing names_of(const std::filesystem::path& dir);
+
+ private:
+  struct Kept {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {}, changed {};
+    NamedListing listing;
+  };
+  bool keep_unsettled_;
+  std::map<std::string, Kept> kept_;  // by host path
+};
+
 // The entries of `dir` in a stable order (by host name in any case, then byte order),
 // without "." and "..". Links are
 // followed only when their target lies inside `drive_root` (canonical).
@@ -42,14 +75,16 @@ const HostEntry* find_host_entry(const std::vector<HostEntry>& entries,
                                  std::string_view component);
 
 // The entry `find_host_entry` would give for `component` in `dir`, with only that entry
-// examined on the host; nothing when there is none.
+// examined on the host; nothing when there is none. The names come from `cache` when given.
 std::optional<HostEntry> look_up_host_entry(const std::filesystem::path& dir,
                                             const std::filesystem::path& drive_root,
-                                            std::string_view component);
+                                            std::string_view component,
+                                            ListingCache* cache = nullptr);
 // The entry of `dir` whose host name is exactly `host_name`, examined alone.
 std::optional<HostEntry> look_up_host_name(const std::filesystem::path& dir,
                                            const std::filesystem::path& drive_root,
-                                           std::string_view host_name);
+                                           std::string_view host_name,
+                                           ListingCache* cache = nullptr);
 
 // True when `path` (canonical) is `root` or lies below it.
 bool is_inside(const std::filesystem::path& path, const std::filesystem::path& root);

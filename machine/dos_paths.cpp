@@ -48,6 +48,7 @@ std::optional<SplitPath> split_path(const DosState& dos, std::string_view path) 
 
 struct Walk {
   const DriveState& drive;
+  ListingCache& listings;
   DirLocation& at;
   std::vector<fs::path> host_stack;  // host directory of each level, root first
 };
@@ -62,7 +63,8 @@ DosError descend(Walk& walk, const std::string& part) {
     return DosError::none;
   }
   if (part.empty() || dos_names::has_wildcards(part)) return DosError::path_not_found;
-  std::optional<HostEntry> entry = look_up_host_entry(walk.at.host_dir, walk.drive.host_root, part);
+  std::optional<HostEntry> entry = look_up_host_entry(walk.at.host_dir, walk.drive.host_root, part,
+                                                        &walk.listings);
   if (!entry || !entry->reachable || !entry->is_directory)
     return DosError::path_not_found;
   walk.at.dos_dir.push_back(entry->dos_name);
@@ -76,7 +78,7 @@ DosError walk_directories(const DosState& dos, const SplitPath& split, std::size
                           DirLocation& out) {
   const DriveState& drive = dos.drives[split.drive];
   out = DirLocation{split.drive, {}, drive.host_root};
-  Walk walk{drive, out, {drive.host_root}};
+  Walk walk{drive, dos.listings, out, {drive.host_root}};
   if (!split.absolute) {
     for (const std::string& name : drive.current)
       if (DosError e = descend(walk, name); e != DosError::none) return e;
@@ -111,17 +113,19 @@ DosError locate_file(const Machine& m, std::string_view path, FileLocation& out)
   out.settings = !m.dos.settings_host_file.empty() && out.dir.drive == m.dos.startup_drive &&
                  out.dir.dos_dir.empty() && out.name == settings_file_name;
   if (out.device || out.settings) return DosError::none;
-  out.entry = look_up_host_entry(out.dir.host_dir, m.dos.drives[out.dir.drive].host_root, out.name);
+  out.entry = look_up_host_entry(out.dir.host_dir, m.dos.drives[out.dir.drive].host_root, out.name,
+                                 &m.dos.listings);
   return DosError::none;
 }
 
 std::optional<std::vector<std::string>> dos_names_of_host_directory(const fs::path& dir,
-                                                                    const fs::path& drive_root) {
+                                                                    const fs::path& drive_root,
+                                                                    ListingCache* cache) {
   std::vector<std::string> names;
   fs::path at = drive_root;
   for (const fs::path& part : dir.lexically_relative(drive_root)) {
     if (part == ".") continue;
-    std::optional<HostEntry> found = look_up_host_name(at, drive_root, part.native());
+    std::optional<HostEntry> found = look_up_host_name(at, drive_root, part.native(), cache);
     if (!found || !found->is_directory) return std::nullopt;
     names.push_back(found->dos_name);
     at /= found->host_name;

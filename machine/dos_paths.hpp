@@ -40,9 +40,10 @@ DosError locate_directory(const Machine& m, std::string_view path, DirLocation& 
 DosError locate_file(const Machine& m, std::string_view path, FileLocation& out);
 
 // The DOS names (from the drive's root) of host directory `dir`, which must be inside the
-// drive; nothing when a component cannot be named.
+// drive; nothing when a component cannot be named. Names come from `cache` when given.
 std::optional<std::vector<std::string>> dos_names_of_host_directory(
-    const std::filesystem::path& dir, const std::filesystem::path& drive_root);
+    const std::filesystem::path& dir, const std::filesystem::path& drive_root,
+    ListingCache* cache = nullptr);
 
 // A path or pattern as DOS reads it: up to its first NUL.
 inline std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }

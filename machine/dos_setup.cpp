@@ -94,12 +94,13 @@ fs::path existing_directory(const DriveMapping& drive) {
 
 // The current directory of the current drive: the host directory when it lies inside the
 // drive, else the drive's root.
-std::vector<std::string> start_directory(const MachineConfig& config, const fs::path& root) {
+std::vector<std::string> start_directory(const MachineConfig& config, const fs::path& root,
+                                         ListingCache& listings) {
   if (config.current_host_directory.empty()) return {};
   std::error_code ec;
   fs::path dir = fs::canonical(config.current_host_directory, ec);
   if (ec || !is_inside(dir, root)) return {};
-  return dos_names_of_host_directory(dir, root).value_or(std::vector<std::string>{});
+  return dos_names_of_host_directory(dir, root, &listings).value_or(std::vector<std::string>{});
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ void set_up_drives(Machine& m) {
     throw std::runtime_error("current drive " + std::string(1, current) + ": is not mapped");
   m.dos.current_drive = m.dos.startup_drive = static_cast<std::uint8_t>(current - 'A');
   DriveState& drive = m.dos.drives[m.dos.current_drive];
-  drive.current = start_directory(m.config, drive.host_root);
+  drive.current = start_directory(m.config, drive.host_root, m.dos.listings);
   m.dos.settings_host_file = m.config.settings_host_file;
 }
 

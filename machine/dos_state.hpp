@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "machine/dos_directory.hpp"
 #include "machine/memory.hpp"
 
 namespace machine {
@@ -71,6 +72,9 @@ struct DosState {
   std::uint8_t startup_drive = 2;  // current at start; holds \MERIVEX.FNC
   std::array<DriveState, 26> drives;
   std::filesystem::path settings_host_file;
+  // Name listings of the directories paths went through; a cache, so kept even by lookups
+  // that change nothing else.
+  mutable ListingCache listings;
 
   // Memory arena, in paragraphs.
   Segment first_mcb;              // first memory control block
