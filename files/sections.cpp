@@ -83,7 +83,7 @@ bool insert_section(core::Editor& e, int at, const std::vector<std::string>& lin
 bool write_marked_lines(core::Editor& e, RecordWriter& writer) {
   const core::EditBuffer& b = e.buffer();
   for (int line = b.block_begin; line <= b.block_end; ++line) {
-    if (!writer.write_line(store::line_text(e, line))) return false;
+    if (!writer.write_line(store::line_view(e, line))) return false;
   }
   return writer.finish();
 }

@@ -78,7 +78,7 @@ void make_backup(core::Editor& e, const core::EditBuffer& b) {
 bool write_all_lines(core::Editor& e, const core::EditBuffer& b) {
   RecordWriter writer(tracked_sink(e), written_convention(e, b.file_convention));
   for (int line = 1; line <= b.line_count; ++line) {
-    if (!writer.write_line(store::line_text(e, line))) return false;
+    if (!writer.write_line(store::line_view(e, line))) return false;
   }
   return writer.finish();
 }

@@ -1,5 +1,8 @@
 #include "files/text_format.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace files {
 
 int LineReader::next_byte() {
@@ -28,10 +31,29 @@ void LineReader::finish(int byte) {
   text_end_offset_ = mark_seen_ ? consumed_ - 1 : consumed_;
 }
 
+// Takes the run of ordinary bytes at the buffer position into `line` in one step, up to
+// the line's limit; the byte that stops it (LF, CR, 1Ah, the buffer's end) is left for the
+// byte-wise path.
+void LineReader::take_plain_run(std::string& line) {
+  if (pushed_count_ > 0 || buffer_position_ == buffer_length_) return;
+  const char* begin = reinterpret_cast<const char*>(buffer_.data()) + buffer_position_;
+  std::size_t n = std::min(buffer_length_ - buffer_position_,
+                           static_cast<std::size_t>(core::max_text_length) - line.size());
+  for (const char stop : {'\n', '\r', static_cast<char>(end_of_text_mark)}) {
+    if (const void* found = std::memchr(begin, stop, n)) n = static_cast<const char*>(found) - begin;
+  }
+  if (n == 0) return;
+  line.append(begin, n);
+  buffer_position_ += n;
+  consumed_ += static_cast<std::uint32_t>(n);
+  last_byte_ = static_cast<std::uint8_t>(begin[n - 1]);
+}
+
 bool LineReader::next_line(std::string& line) {
   line.clear();
   if (ended_) return false;
   for (;;) {
+    take_plain_run(line);
     const int byte = next_byte();
     if (byte < 0 || byte == end_of_text_mark) {
       finish(byte);
@@ -95,9 +117,16 @@ bool RecordWriter::put(std::uint8_t byte) {
   return buffered_ < buffer_.size() || flush();
 }
 
+// Copies into the buffer in runs, flushing each time it fills.
 bool RecordWriter::write_bytes(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (!put(static_cast<std::uint8_t>(c))) return false;
+  while (!bytes.empty()) {
+    if (full_) return false;
+    const std::size_t run = std::min(bytes.size(), buffer_.size() - buffered_);
+    std::memcpy(buffer_.data() + buffered_, bytes.data(), run);
+    buffered_ += run;
+    offset_ += static_cast<std::uint32_t>(run);
+    bytes.remove_prefix(run);
+    if (buffered_ == buffer_.size() && !flush()) return false;
   }
   return !full_;
 }
@@ -106,7 +135,7 @@ std::string_view RecordWriter::line_end() const {
   return convention_ == core::TextConvention::dos ? "\r\n" : "\n";
 }
 
-bool RecordWriter::write_line(const std::string& text) {
+bool RecordWriter::write_line(std::string_view text) {
   return write_bytes(text) && write_bytes(line_end());
 }
 

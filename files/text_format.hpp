@@ -55,6 +55,7 @@ class LineReader {
   int next_byte();  // -1 at the physical end
   void unread(int byte);
   void finish(int byte);
+  void take_plain_run(std::string& line);
 
   Source source_;
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
@@ -88,7 +89,7 @@ class RecordWriter {
   std::string_view line_end() const;
 
   // Each returns false once the disk has been found full; later calls then do nothing.
-  bool write_line(const std::string& text);  // the text followed by line_end()
+  bool write_line(std::string_view text);  // the text followed by line_end()
   bool write_bytes(std::string_view bytes);
   bool finish();  // dos: fills the last record with 1Ah; then flushes
 

@@ -55,6 +55,10 @@ std::string line_text(const core::Editor& e, int line) {
   return store_get_string(e.store, slot_array(e), e.line_map[line]);
 }
 
+std::string_view line_view(const core::Editor& e, int line) {
+  return store_view_string(e.store, slot_array(e), e.line_map[line]);
+}
+
 void set_line_text(core::Editor& e, int line, const std::string& text) {
   store_put_string(e.store, slot_array(e), e.line_map[line], text);
   e.buffer().changed = true;

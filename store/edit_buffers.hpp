@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/editor.hpp"
 
@@ -20,6 +21,8 @@ int capacity_lines(std::uint16_t largest_free_paragraphs, int factor_percent);
 
 // Text of line `line` (1-based) of the current buffer, and replacing it (marks the buffer changed).
 std::string line_text(const core::Editor& e, int line);
+// The same text read in place: valid until the store next changes.
+std::string_view line_view(const core::Editor& e, int line);
 void set_line_text(core::Editor& e, int line, const std::string& text);
 
 // Inserts `count` empty lines at `position`; op_result 0 done, 1 refused at capacity

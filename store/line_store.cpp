@@ -5,6 +5,7 @@
 #include "store/line_store.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/error_codes.hpp"
 #include "core/editor.hpp"
@@ -85,15 +86,18 @@ void store_dim_integers(LineStore& s, int array, std::uint16_t bound) {
   dimension(s, Kind::integers, array, bound);
 }
 
-std::string store_get_string(const LineStore& s, int array, int index) {
+std::string_view store_view_string(const LineStore& s, int array, int index) {
   const LinearAddress at = element_address(s, Kind::strings, array, index);
   const machine::Memory& mem = s.machine->memory;
   const LinearAddress block = mem.read32(at);
   if (block == 0) return {};
   const LinearAddress data = block + heap::block_header_bytes;
   const std::size_t length = (std::size_t{mem.read8(data)} << 8) | mem.read8(data + 1);
-  const auto first = mem.bytes.begin() + data + 2;
-  return std::string(first, first + static_cast<std::ptrdiff_t>(length));
+  return {reinterpret_cast<const char*>(mem.bytes.data()) + data + 2, length};
+}
+
+std::string store_get_string(const LineStore& s, int array, int index) {
+  return std::string(store_view_string(s, array, index));
 }
 
 void store_put_string(LineStore& s, int array, int index, const std::string& text) {
@@ -125,7 +129,7 @@ void store_put_string(LineStore& s, int array, int index, const std::string& tex
   const LinearAddress data = block + heap::block_header_bytes;
   memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
   memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
-  std::copy(text.begin(), text.end(), memory.bytes.begin() + data + 2);
+  std::memcpy(memory.bytes.data() + data + 2, text.data(), text.size());
   memory.write32(at, block);
 }
 
