@@ -38,10 +38,12 @@ LinearAddress next_in_bucket(const LineStore& s, LinearAddress b, std::size_t bu
 }
 
 void refresh_group(LineStore& s, std::size_t bucket) {
-  const std::size_t first = bucket / group_size * group_size;
-  const std::size_t last = std::min(first + group_size, s.bucket_largest.size());
-  s.group_largest[bucket / group_size] =
-      *std::max_element(s.bucket_largest.begin() + first, s.bucket_largest.begin() + last);
+  // Whole groups of buckets exist (see index_clear): a loop of fixed length, which the
+  // compiler turns into a few vector steps.
+  const std::uint32_t* group = s.bucket_largest.data() + bucket / group_size * group_size;
+  std::uint32_t largest = 0;
+  for (std::size_t b = 0; b < group_size; ++b) largest = std::max(largest, group[b]);
+  s.group_largest[bucket / group_size] = largest;
 }
 
 void refresh_bucket(LineStore& s, std::size_t bucket) {
@@ -75,10 +77,10 @@ LinearAddress last_in_bucket(const LineStore& s, std::size_t bucket) {
 }  // namespace
 
 void index_clear(LineStore& s) {
-  const std::size_t buckets = (s.size_bytes >> bucket_shift) + 1;
-  s.bucket_first.assign(buckets, 0);
-  s.bucket_largest.assign(buckets, 0);
-  s.group_largest.assign((buckets + group_size - 1) / group_size, 0);
+  const std::size_t groups = ((s.size_bytes >> bucket_shift) + group_size) / group_size;
+  s.bucket_first.assign(groups * group_size, 0);
+  s.bucket_largest.assign(groups * group_size, 0);  // buckets past the store stay empty
+  s.group_largest.assign(groups, 0);
 }
 
 void index_added(LineStore& s, LinearAddress block) {
