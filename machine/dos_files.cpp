@@ -4,6 +4,7 @@
 // others are refused, so no host device is reached through a DOS name.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::size_t first_file_handle = 5;  // 0..4: standard input .. printer
 constexpr std::size_t handle_limit = 20;      // a program's handle table, as FILES=20 gives
+constexpr std::size_t read_ahead_bytes = 32768;
 
 HandleResult add_handle(Machine& m, OpenFile file) {
   auto& handles = m.dos.handles;
@@ -138,6 +140,46 @@ HandleResult create_settings(Machine& m) {
 
 bool is_no_space(int error) { return error == ENOSPC || error == EDQUOT; }
 
+// Reads up to `want` bytes from the host file, short only at its end or on an error, which
+// is left in `error` (0 for none).
+std::size_t read_host(int fd, std::uint8_t* into, std::size_t want, int& error) {
+  std::size_t done = 0;
+  error = 0;
+  while (done < want) {
+    ssize_t n = ::read(fd, into + done, want - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+// Serves a read of a read-only handle from the piece read ahead, reading the next piece
+// when it runs out. An error with nothing read ahead ends the read.
+CountResult read_ahead(OpenFile& file, std::uint8_t* into, std::size_t want) {
+  std::size_t done = 0;
+  while (done < want) {
+    if (file.ahead_at == file.ahead.size()) {
+      int error = 0;
+      file.ahead.resize(read_ahead_bytes);
+      file.ahead.resize(read_host(file.fd.get(), file.ahead.data(), read_ahead_bytes, error));
+      file.ahead_at = 0;
+      if (file.ahead.empty() && error != 0)
+        return {static_cast<std::uint16_t>(done), dos_error_of_errno(error)};
+      if (file.ahead.empty()) break;
+    }
+    const std::size_t run = std::min(want - done, file.ahead.size() - file.ahead_at);
+    std::memcpy(into + done, file.ahead.data() + file.ahead_at, run);
+    file.ahead_at += run;
+    done += run;
+  }
+  return {static_cast<std::uint16_t>(done), DosError::none};
+}
+
 }  // namespace
 
 HandleResult create_file(Machine& m, std::string_view name, std::uint16_t attribute) {
@@ -180,20 +222,18 @@ DosError close_file(Machine& m, std::uint16_t handle) {
   return error;
 }
 
+
 CountResult read_file(Machine& m, std::uint16_t handle, std::span<std::uint8_t> buffer) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (file->mode == static_cast<std::uint8_t>(OpenMode::write)) return {0, DosError::access_denied};
   if (file->nul_device) return {0, DosError::none};
-  std::size_t want = std::min<std::size_t>(buffer.size(), 0xFFFF), done = 0;
-  while (done < want) {
-    ssize_t n = ::read(file->fd.get(), buffer.data() + done, want - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {static_cast<std::uint16_t>(done), dos_error_of_errno(errno)};
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return {static_cast<std::uint16_t>(done), DosError::none};
+  const std::size_t want = std::min<std::size_t>(buffer.size(), 0xFFFF);
+  if (file->mode == static_cast<std::uint8_t>(OpenMode::read))
+    return read_ahead(*file, buffer.data(), want);
+  int error = 0;
+  const auto done = static_cast<std::uint16_t>(read_host(file->fd.get(), buffer.data(), want, error));
+  return {done, error != 0 ? dos_error_of_errno(error) : DosError::none};
 }
 
 CountResult write_file(Machine& m, std::uint16_t handle, std::span<const std::uint8_t> data) {
@@ -225,7 +265,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   if (static_cast<int>(from) > 2) return {0, DosError::invalid_function};
   if (file->nul_device) return {0, DosError::none};
   constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t at = ::lseek(file->fd.get(), offset, whence[static_cast<int>(from)]);
+  // The host position stands past what was read ahead and not yet handed out.
+  const off_t unread = static_cast<off_t>(file->ahead.size() - file->ahead_at);
+  const off_t by = from == SeekOrigin::current ? offset - unread : offset;
+  off_t at = ::lseek(file->fd.get(), by, whence[static_cast<int>(from)]);
+  if (at >= 0) file->ahead.clear(), file->ahead_at = 0;
   if (at < 0) return {0, DosError::invalid_function};
   return {static_cast<std::uint32_t>(std::min<off_t>(at, 0xFFFFFFFF)), DosError::none};
 }

@@ -43,6 +43,10 @@ struct OpenFile {
   bool nul_device = false;
   std::uint8_t mode = 0;      // OpenMode: 0 read, 1 write, 2 read/write
   bool written = false;       // fsync before close
+  // Read-only handles read the host file ahead in large pieces; DOS reads are served from
+  // here. `ahead_at` is the next byte to hand out.
+  std::vector<std::uint8_t> ahead;
+  std::size_t ahead_at = 0;
 };
 
 // One directory search: the entries that matched, fixed when the search started, so that

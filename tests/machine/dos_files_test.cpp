@@ -122,6 +122,33 @@ TEST_F(FilesTest, ReadWriteSeekAndTruncate) {
   EXPECT_FALSE(fs::exists(c.path() / "src" / "nul.txt"));
 }
 
+// A read-only handle reads the host file ahead; what DOS reads and where it seeks must not
+// show it, over a file longer than one piece read ahead.
+TEST_F(FilesTest, ReadingOnlyKeepsPositionsExact) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i) + ',';
+  write_host(c.path() / "big.txt", text);
+  EXPECT_EQ(load(*m, "\\BIG.TXT"), text);
+
+  auto file = dos::open_file(*m, "\\BIG.TXT", OpenMode::read);
+  ASSERT_EQ(file.error, DosError::none);
+  std::uint8_t buffer[2048];
+  auto read_at = [&](std::size_t at, std::size_t n) {
+    EXPECT_EQ(dos::read_file(*m, file.handle, std::span(buffer, n)).count, n);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), n), text.substr(at, n)) << at;
+  };
+  read_at(0, 2048);
+  EXPECT_EQ(dos::seek_file(*m, file.handle, 0, SeekOrigin::current).position, 2048u);
+  EXPECT_EQ(dos::seek_file(*m, file.handle, -48, SeekOrigin::current).position, 2000u);
+  read_at(2000, 100);
+  EXPECT_EQ(dos::seek_file(*m, file.handle, 40000, SeekOrigin::start).position, 40000u);
+  read_at(40000, 2048);
+  EXPECT_EQ(dos::seek_file(*m, file.handle, -10, SeekOrigin::end).position, text.size() - 10);
+  EXPECT_EQ(dos::read_file(*m, file.handle, buffer).count, 10);
+  EXPECT_EQ(dos::read_file(*m, file.handle, buffer).count, 0);
+  dos::close_file(*m, file.handle);
+}
+
 TEST_F(FilesTest, LongNamesOpenByAliasAndByName) {
   EXPECT_EQ(load(*m, "\\VERYLO~1.TXT"), "long\n");
   EXPECT_EQ(load(*m, "\\VERYLONGNAME.TXT"), "long\n");
