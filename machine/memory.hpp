@@ -1,7 +1,11 @@
 // The real-mode address space: one 1 MiB byte array addressed by linear address.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace machine {
@@ -13,9 +17,32 @@ struct Segment {
   LinearAddress linear() const { return LinearAddress{value} * 16; }
 };
 
+// Hands out zeroed memory from calloc, which for a block this large takes fresh pages from
+// the system without writing them, and leaves the elements as they are: the pages are
+// touched only when used, so start-up does not fault in the whole megabyte.
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}  // already zero
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+};
+
 struct Memory {
   static constexpr LinearAddress size = 0x100000;
-  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(size, 0);
+  std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> bytes =
+      std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>(size);
 
   std::uint8_t read8(LinearAddress a) const { return bytes[a & (size - 1)]; }
   void write8(LinearAddress a, std::uint8_t v) { bytes[a & (size - 1)] = v; }
