@@ -14,26 +14,30 @@ namespace machine {
 namespace fs = std::filesystem;
 namespace {
 
-std::uint8_t attribute_of(const std::string& host_name, const struct stat& st, int dir_fd) {
+// `at` names the entry for the system calls (relative to `dir_fd`).
+std::uint8_t attribute_of(const std::string& host_name, const struct stat& st, int dir_fd,
+                          const char* at) {
   std::uint8_t attr = 0;
   if (S_ISDIR(st.st_mode)) attr |= attribute::directory;
   else if (S_ISREG(st.st_mode)) attr |= attribute::archive;
   else attr |= attribute::system;  // a FIFO, socket or device node: never opened
   if (host_name.front() == '.') attr |= attribute::hidden;
   bool no_write_bits = (st.st_mode & 0222) == 0;
-  if (!S_ISDIR(st.st_mode) &&
-      (no_write_bits || faccessat(dir_fd, host_name.c_str(), W_OK, AT_EACCESS) != 0))
+  if (!S_ISDIR(st.st_mode) && (no_write_bits || faccessat(dir_fd, at, W_OK, AT_EACCESS) != 0))
     attr |= attribute::read_only;
   return attr;
 }
 
 // Fills what stat tells about one entry; a link counts only when it leads inside the drive.
+// With `dir_fd` AT_FDCWD the entry is reached by its whole path.
 HostEntry describe(const fs::path& dir, int dir_fd, const std::string& name,
                    const fs::path& drive_root) {
   HostEntry entry;
   entry.host_name = name;
+  const std::string whole = dir_fd == AT_FDCWD ? (dir / name).native() : std::string();
+  const char* at = dir_fd == AT_FDCWD ? whole.c_str() : name.c_str();
   struct stat st {};
-  if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(dir_fd, at, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     entry.reachable = false;
     return entry;
   }
@@ -41,12 +45,12 @@ HostEntry describe(const fs::path& dir, int dir_fd, const std::string& name,
     entry.is_link = true;
     std::error_code ec;
     fs::path target = fs::canonical(dir / name, ec);
-    if (ec || !is_inside(target, drive_root) || fstatat(dir_fd, name.c_str(), &st, 0) != 0) {
+    if (ec || !is_inside(target, drive_root) || fstatat(dir_fd, at, &st, 0) != 0) {
       entry.reachable = false;
       return entry;
     }
   }
-  entry.attribute = attribute_of(name, st, dir_fd);
+  entry.attribute = attribute_of(name, st, dir_fd, at);
   entry.is_directory = S_ISDIR(st.st_mode);
   entry.is_regular = S_ISREG(st.st_mode);
   entry.permissions = st.st_mode & 07777;
@@ -92,12 +96,11 @@ NamedListing list_names(const fs::path& dir) {
   return list;
 }
 
+// One entry is examined by its path, without opening the directory for it.
 HostEntry describe_one(const fs::path& dir, const NamedListing& list, std::size_t i,
                        const fs::path& drive_root) {
-  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  HostEntry entry = describe(dir, dir_fd, list.host_names[i], drive_root);
+  HostEntry entry = describe(dir, AT_FDCWD, list.host_names[i], drive_root);
   entry.dos_name = list.dos_names[i];
-  if (dir_fd >= 0) close(dir_fd);
   return entry;
 }
 
@@ -129,8 +132,8 @@ namespace {
 constexpr std::size_t most_kept = 64;  // directories a cache keeps before it starts afresh
 
 // The listing of `dir`, through `cache` when there is one.
-NamedListing names_of(const fs::path& dir, ListingCache* cache) {
-  return cache ? cache->names_of(dir) : list_names(dir);
+std::shared_ptr<const NamedListing> names_of(const fs::path& dir, ListingCache* cache) {
+  return cache ? cache->names_of(dir) : std::make_shared<const NamedListing>(list_names(dir));
 }
 
 bool same_time(const timespec& a, const timespec& b) {
@@ -163,13 +166,13 @@ bool settled(const fs::path& dir, const struct stat& st, const timespec& now) {
 
 }  // namespace
 
-NamedListing ListingCache::names_of(const fs::path& dir) {
+std::shared_ptr<const NamedListing> ListingCache::names_of(const fs::path& dir) {
   // The clock is read before the stat and the stat made before the listing, so a change
   // racing with the reading leaves a later time than the one kept and is seen next time.
   timespec now {};
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
   struct stat st {};
-  if (stat(dir.c_str(), &st) != 0) return list_names(dir);
+  if (stat(dir.c_str(), &st) != 0) return std::make_shared<const NamedListing>(list_names(dir));
   auto it = kept_.find(dir.native());
   if (it != kept_.end()) {
     const Kept& k = it->second;
@@ -178,7 +181,7 @@ NamedListing ListingCache::names_of(const fs::path& dir) {
       return k.listing;
     kept_.erase(it);
   }
-  NamedListing listing = list_names(dir);
+  auto listing = std::make_shared<const NamedListing>(list_names(dir));
   if (keep_unsettled_ || settled(dir, st, now)) {
     if (kept_.size() >= most_kept) kept_.clear();
     kept_[dir.native()] = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, listing};
@@ -188,7 +191,8 @@ NamedListing ListingCache::names_of(const fs::path& dir) {
 
 std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
                                             std::string_view component, ListingCache* cache) {
-  NamedListing list = names_of(dir, cache);
+  const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
+  const NamedListing& list = *kept;
   const std::size_t n = list.host_names.size();
   std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
                   list.dos_names.begin();
@@ -200,7 +204,8 @@ std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path&
 
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
                                            std::string_view host_name, ListingCache* cache) {
-  NamedListing list = names_of(dir, cache);
+  const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
+  const NamedListing& list = *kept;
   auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);
   if (it == list.host_names.end()) return std::nullopt;
   return describe_one(dir, list, static_cast<std::size_t>(it - list.host_names.begin()), drive_root);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ class ListingCache {
   // `keep_unsettled`: keep every listing however fresh, for tests of the validation alone.
   explicit ListingCache(bool keep_unsettled = false) : keep_unsettled_(keep_unsettled) {}
   // The listing of `dir` (empty when it cannot be read), read anew unless a kept one holds.
-  NamedListing names_of(const std::filesystem::path& dir);
+  std::shared_ptr<const NamedListing> names_of(const std::filesystem::path& dir);
 
  private:
   struct Kept {
@@ -57,7 +58,7 @@ class ListingCache {
     ino_t inode = 0;
     off_t size = 0;
     timespec modified {}, changed {};
-    NamedListing listing;
+    std::shared_ptr<const NamedListing> listing;
   };
   bool keep_unsettled_;
   std::map<std::string, Kept> kept_;  // by host path
