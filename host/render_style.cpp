@@ -89,8 +89,22 @@ ShownCell shown_cell(DisplayKind kind, Cell cell) {
   return s;
 }
 
-bool is_blank(const ShownCell& cell) {
-  return cell.ch == ' ' && !cell.style.underline && !cell.style.reverse;
+// A glyph other than NUL and blank shows as itself unless the attribute hides it; so an
+// attribute has two looks, one for glyphs and one for blanks.
+void shown_cells(DisplayKind kind, const Cell* cells, int count, ShownCell* out) {
+  int attr = -1;
+  ShownCell glyph, blank;
+  for (int i = 0; i < count; ++i) {
+    const Cell cell = cells[i];
+    if (cell.attr != attr) {
+      attr = cell.attr;
+      glyph = shown_cell(kind, Cell{'A', cell.attr});
+      blank = shown_cell(kind, Cell{' ', cell.attr});
+    }
+    const bool shows_blank = cell.ch == 0 || cell.ch == ' ' || glyph.ch != 'A';
+    out[i] = shows_blank ? blank : glyph;
+    if (!shows_blank) out[i].ch = cell.ch;
+  }
 }
 
 std::string sgr(const Style& from, bool from_known, const Style& to, bool true_colour) {

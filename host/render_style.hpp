@@ -1,6 +1,7 @@
 // How a cell's attribute looks on an ANSI terminal, and the SGR bytes that select that look.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -18,19 +19,29 @@ struct Style {
   bool operator==(const Style&) const = default;
 };
 
-// A cell as the terminal shows it: the byte whose glyph is drawn and its look.
+// A cell as the terminal shows it: the byte whose glyph is drawn and its look. Eight bytes
+// with no padding of the compiler's, so that cells compare as one word (the renderer
+// compares many thousands a frame).
 struct ShownCell {
   std::uint8_t ch = ' ';
   Style style;
   bool known = false;  // false: the terminal's content here is unknown
-  bool operator==(const ShownCell&) const = default;
+  std::uint8_t unused = 0;
+  bool operator==(const ShownCell& other) const {
+    return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+  }
 };
+static_assert(sizeof(ShownCell) == 8);
 
 // The look of `cell` on a display of `kind`, with blanks made comparable: a blank cell
 // differs from another only in what a blank shows (background, underline, reverse).
 ShownCell shown_cell(DisplayKind kind, Cell cell);
+// shown_cell of `count` cells; each run of one attribute is worked out once.
+void shown_cells(DisplayKind kind, const Cell* cells, int count, ShownCell* out);
 
-bool is_blank(const ShownCell& cell);
+inline bool is_blank(const ShownCell& cell) {
+  return cell.ch == ' ' && !cell.style.underline && !cell.style.reverse;
+}
 
 // SGR bytes that change the terminal's rendition from `from` to `to` (empty when equal);
 // `from_known` false means the current rendition is unknown (a full reset is sent).

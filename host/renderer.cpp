@@ -6,6 +6,7 @@
 #include "host/renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -23,14 +24,13 @@ constexpr int tried = 3;             // scrolls and shifts tried exactly, best e
 // A smaller update reaches the terminal in one read, which it draws as a whole anyway.
 constexpr std::size_t synchronized_above = 2048;
 
-int row_diff(Row shown, Row target) {
-  int n = 0;
-  for (int c = 0; c < columns; ++c) n += !(shown[c] == target[c]);
-  return n;
+bool rows_equal(Row shown, Row target) {
+  return std::memcmp(shown, target, columns * sizeof(ShownCell)) == 0;
 }
 
 // About the bytes redrawing a row takes: its changed cells, and a move for each run of them.
 int row_cost(Row shown, Row target) {
+  if (rows_equal(shown, target)) return 0;
   int cost = 0, gap = columns;
   for (int c = 0; c < columns; ++c) {
     if (shown[c] == target[c]) {
@@ -48,13 +48,20 @@ int row_cost(Row shown, Row target) {
 Style common_blank(const ShownCell* cells, int count, const Style& fallback) {
   std::pair<Style, int> seen[8];
   int kinds = 0;
+  std::pair<Style, int>* last = seen;  // blanks come in runs of one look: try it first
   for (int i = 0; i < count; ++i) {
     if (!is_blank(cells[i])) continue;
+    if (kinds > 0 && last->first == cells[i].style) {
+      ++last->second;
+      continue;
+    }
     auto* hit = std::find_if(seen, seen + kinds, [&](auto& p) { return p.first == cells[i].style; });
     if (hit != seen + kinds) {
       ++hit->second;
+      last = hit;
     } else if (kinds < 8) {
-      seen[kinds++] = {cells[i].style, 1};
+      seen[kinds] = {cells[i].style, 1};
+      last = seen + kinds++;
     }
   }
   if (kinds == 0) return erased(fallback).style;
@@ -106,12 +113,13 @@ std::vector<int> scroll_candidates(const TerminalState& st, Row target) {
 // Cells left to draw in [from, 80) if the row's cells from `from` moved by `n` (right when
 // positive, by inserting blanks; left when negative, by deleting cells).
 int shifted_cost(Row shown, Row target, int from, int n, const ShownCell& fill) {
+  // Right: the first n cells from `from` are exposed; left: the last -n of the row.
+  const int moved_from = n > 0 ? std::min(from + n, columns) : from;
+  const int moved_to = n > 0 ? columns : std::max(from, columns + n);
   int cost = 0;
-  for (int c = from; c < columns; ++c) {
-    int source = c - n;
-    bool exposed = n > 0 ? c < from + n : source >= columns;
-    cost += !(target[c] == (exposed ? fill : shown[source]));
-  }
+  for (int c = from; c < moved_from; ++c) cost += !(target[c] == fill);
+  for (int c = moved_from; c < moved_to; ++c) cost += !(target[c] == shown[c - n]);
+  for (int c = moved_to; c < columns; ++c) cost += !(target[c] == fill);
   return cost;
 }
 
@@ -172,8 +180,10 @@ std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const Ren
   Row shown = st.cells + row * columns;
   std::vector<std::pair<int, int>> shifts{{0, 0}};  // estimate, cells
   int from = first_changed(shown, target, 0);
-  if (opt.shift_cells && from < columns - 1) {
-    ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
+  ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
+  // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
+  const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
+  if (opt.shift_cells && from < columns - 1 && !all_fill) {
     int plain = shifted_cost(shown, target, from, 0, fill);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
@@ -194,19 +204,35 @@ std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const Ren
   return plans;
 }
 
-// Draws the row by the plan that sends the fewest bytes.
+// What drawing a row changes in the terminal state: its modes and that row's cells.
+struct RowSnapshot {
+  TerminalModes modes;
+  ShownCell cells[columns];
+
+  RowSnapshot(const TerminalState& st, int row) : modes(st) {
+    std::copy_n(st.cells + row * columns, columns, cells);
+  }
+  void restore(TerminalState& st, int row) const {
+    static_cast<TerminalModes&>(st) = modes;
+    std::copy_n(cells, columns, st.cells + row * columns);
+  }
+};
+
+// Draws the row by the plan that sends the fewest bytes. Each plan is tried from the same
+// start; only the row and the modes need putting back between the trials.
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
   std::vector<RowPlan> plans = row_plans(w.st, row, target, opt);
   if (plans.size() == 1) return draw_plan(w, row, target, plans[0]);
-  TerminalState best_state;
+  const RowSnapshot start(w.st, row);
+  RowSnapshot best = start;
   std::string best_out;
   for (std::size_t i = 0; i < plans.size(); ++i) {
-    TerminalState trial = w.st;
-    Writer tw(trial, opt);
+    start.restore(w.st, row);
+    Writer tw(w.st, opt);
     draw_plan(tw, row, target, plans[i]);
-    if (i == 0 || tw.out.size() < best_out.size()) best_state = trial, best_out = std::move(tw.out);
+    if (i == 0 || tw.out.size() < best_out.size()) best = RowSnapshot(w.st, row), best_out = std::move(tw.out);
   }
-  w.st = best_state;
+  best.restore(w.st, row);
   w.out += best_out;
 }
 
@@ -251,7 +277,7 @@ std::string draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
     w.scroll(k, scroll_fill(target, k, st.rendition));
   }
   for (int r = 0; r < rows; ++r) {
-    if (row_diff(w.row_cells(r), target + r * columns) != 0) draw_row(w, r, target + r * columns, opt);
+    if (!rows_equal(w.row_cells(r), target + r * columns)) draw_row(w, r, target + r * columns, opt);
   }
   place_cursor(frame, opt, w);
   return std::move(w.out);
@@ -261,7 +287,7 @@ std::string draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
 
 std::string render(TerminalState& state, const Frame& frame, const RenderOptions& options) {
   ShownCell target[rows * columns];
-  for (int i = 0; i < rows * columns; ++i) target[i] = shown_cell(frame.kind, frame.cells[i]);
+  shown_cells(frame.kind, frame.cells, rows * columns, target);
   std::vector<int> scrolls = state.known ? scroll_candidates(state, target) : std::vector<int>{};
   TerminalState best = state;
   std::string out = draw_frame(best, target, frame, 0, options);

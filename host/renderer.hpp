@@ -29,8 +29,9 @@ struct RenderOptions {
 
 // What the renderer believes the terminal shows. A default-constructed state is unknown:
 // the next render clears the terminal and draws everything.
-struct TerminalState {
-  ShownCell cells[Frame::rows * Frame::columns];
+// Everything but the cells: the renderer tries ways of drawing a row on a copy of these and
+// of that row alone.
+struct TerminalModes {
   bool known = false;
   Style rendition;
   bool rendition_known = false;
@@ -40,6 +41,10 @@ struct TerminalState {
   bool shape_known = false;
   bool visible = false;
   bool visible_known = false;
+};
+
+struct TerminalState : TerminalModes {
+  ShownCell cells[Frame::rows * Frame::columns];
 
   // Forget everything (after a resize, a suspend, or output of anyone else).
   void invalidate() { *this = TerminalState{}; }
