@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -87,10 +88,8 @@ RealTerminal::RealTerminal(RealTerminalOptions options)
   ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
   terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
   quiet_mark_ms_ = monotonic_now_ms();
-  write(enter_bytes);
-  probe_keyboard();
-  write(kitty_ ? kitty_push : other_keys_on);
-  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  write(std::string(enter_bytes) + std::string(probe_bytes));
+  probe_sent_ms_ = quiet_mark_ms_;
   check_size();
 }
 
@@ -108,16 +107,32 @@ std::string RealTerminal::restore_bytes() const {
 }
 
 // The kitty protocol is there when its flags reply comes before the DA1 reply, which every
-// terminal sends. Keys typed meanwhile stay in the decoder.
-void RealTerminal::probe_keyboard() {
-  write(probe_bytes);
-  wait_for_device_attributes(options_.probe_ms);
-  kitty_ = decoder_.replies().kitty_flags > 0;
+// terminal sends. The probe goes out with the start-up bytes and nothing waits for its
+// answer: the keyboard reporting is chosen when the answer has come in with the input, or
+// when probe_ms have passed without it. Keys typed before then come in the legacy encoding,
+// which the decoder reads as well.
+void RealTerminal::settle_probe() {
+  if (!probe_pending_) return;
+  const bool answered = decoder_.replies().device_attributes > probe_replies_before_;
+  const bool overdue = monotonic_now_ms() - probe_sent_ms_ >= static_cast<std::uint64_t>(options_.probe_ms);
+  if (!answered && !overdue) return;
+  probe_pending_ = false;
+  kitty_ = answered && decoder_.replies().kitty_flags > 0;
+  write(kitty_ ? kitty_push : other_keys_on);
+  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
 }
 
-// Reads input until the terminal's next DA1 reply (sent just before) or timeout_ms.
-void RealTerminal::wait_for_device_attributes(int timeout_ms) {
-  int before = decoder_.replies().device_attributes;
+// At exit: takes in the probe's answer if still due, so that it cannot be mistaken for the
+// answer to the fence that follows.
+void RealTerminal::drop_probe() {
+  if (!probe_pending_) return;
+  probe_pending_ = false;
+  const auto spent = static_cast<int>(monotonic_now_ms() - probe_sent_ms_);
+  wait_for_device_attributes(probe_replies_before_, std::max(0, options_.probe_ms - spent));
+}
+
+// Reads input until the terminal's DA1 replies number more than `before`, or timeout_ms.
+void RealTerminal::wait_for_device_attributes(int before, int timeout_ms) {
   std::uint64_t start = monotonic_now_ms();
   for (;;) {
     int spent = static_cast<int>(monotonic_now_ms() - start);
@@ -131,8 +146,10 @@ void RealTerminal::restore() {
   restored_ = true;
   if (!hung_up_ && terminal_guard::armed()) {
     // Stop the extended key reports first, then drop what is still in flight up to a fence.
+    drop_probe();
+    const int before = decoder_.replies().device_attributes;
     write(std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_off) + std::string(fence_bytes));
-    wait_for_device_attributes(options_.fence_ms);
+    wait_for_device_attributes(before, options_.fence_ms);
     write(restore_bytes());
   }
   ::tcsetattr(in_fd, TCSAFLUSH, &saved_);
@@ -151,6 +168,7 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
     read_input(0);
+    settle_probe();
     account_quiet_time();
     if (decoder_.has_event()) {
       if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();
@@ -219,8 +237,9 @@ void RealTerminal::handle_signals() {
     if (!terminal_guard::armed()) ::tcgetattr(in_fd, &saved_);
     termios raw = raw_mode(saved_);
     ::tcsetattr(in_fd, TCSANOW, &raw);
-    write(std::string(enter_bytes) + std::string(kitty_ ? std::string(kitty_pop) + std::string(kitty_push)
-                                                        : std::string(other_keys_on)));
+    std::string keyboard = kitty_ ? std::string(kitty_pop) + std::string(kitty_push)
+                                  : std::string(other_keys_on);
+    write(std::string(enter_bytes) + (probe_pending_ ? std::string() : keyboard));
     terminal_guard::rearm(saved_);
     shown_.invalidate();
     dirty_ = have_frame_;

@@ -50,8 +50,9 @@ class RealTerminal : public Terminal {
   void restore();
 
  private:
-  void probe_keyboard();
-  void wait_for_device_attributes(int timeout_ms);
+  void settle_probe();
+  void drop_probe();
+  void wait_for_device_attributes(int before, int timeout_ms);
   void handle_signals();
   void check_size();
   void flush(bool paced);
@@ -68,6 +69,9 @@ class RealTerminal : public Terminal {
   bool dirty_ = false;
   bool too_small_ = false;
   bool kitty_ = false;
+  bool probe_pending_ = true;       // the keyboard probe sent, its answer not yet taken
+  int probe_replies_before_ = 0;    // DA1 replies seen before the probe's
+  std::uint64_t probe_sent_ms_ = 0;
   bool hung_up_ = false;
   bool restored_ = false;
   termios saved_{};
