@@ -1,9 +1,11 @@
 // The real-mode address space: one 1 MiB byte array addressed by linear address.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -46,19 +48,36 @@ struct Memory {
 
   std::uint8_t read8(LinearAddress a) const { return bytes[a & (size - 1)]; }
   void write8(LinearAddress a, std::uint8_t v) { bytes[a & (size - 1)] = v; }
-  std::uint16_t read16(LinearAddress a) const {  // little-endian, as the 8086 stores words
-    return static_cast<std::uint16_t>(read8(a) | (read8(a + 1) << 8));
+  // Words are little-endian, as the 8086 stores them; one that runs past the top of the
+  // address space wraps round to its bottom, byte by byte.
+  std::uint16_t read16(LinearAddress a) const { return read<std::uint16_t>(a); }
+  void write16(LinearAddress a, std::uint16_t v) { write<std::uint16_t>(a, v); }
+  std::uint32_t read32(LinearAddress a) const { return read<std::uint32_t>(a); }
+  void write32(LinearAddress a, std::uint32_t v) { write<std::uint32_t>(a, v); }
+
+ private:
+  static_assert(std::endian::native == std::endian::little, "words are copied as they lie");
+  template <class Word>
+  Word read(LinearAddress a) const {
+    a &= size - 1;
+    Word v = 0;
+    if (a <= size - sizeof(Word)) {
+      std::memcpy(&v, bytes.data() + a, sizeof(Word));
+      return v;
+    }
+    for (std::size_t i = 0; i < sizeof(Word); ++i)
+      v = static_cast<Word>(v | Word{read8(a + static_cast<LinearAddress>(i))} << (8 * i));
+    return v;
   }
-  void write16(LinearAddress a, std::uint16_t v) {
-    write8(a, static_cast<std::uint8_t>(v));
-    write8(a + 1, static_cast<std::uint8_t>(v >> 8));
-  }
-  std::uint32_t read32(LinearAddress a) const {
-    return read16(a) | (std::uint32_t{read16(a + 2)} << 16);
-  }
-  void write32(LinearAddress a, std::uint32_t v) {
-    write16(a, static_cast<std::uint16_t>(v));
-    write16(a + 2, static_cast<std::uint16_t>(v >> 16));
+  template <class Word>
+  void write(LinearAddress a, Word v) {
+    a &= size - 1;
+    if (a <= size - sizeof(Word)) {
+      std::memcpy(bytes.data() + a, &v, sizeof(Word));
+      return;
+    }
+    for (std::size_t i = 0; i < sizeof(Word); ++i)
+      write8(a + static_cast<LinearAddress>(i), static_cast<std::uint8_t>(v >> (8 * i)));
   }
 };
 
