@@ -136,7 +136,16 @@ std::string_view RecordWriter::line_end() const {
 }
 
 bool RecordWriter::write_line(std::string_view text) {
-  return write_bytes(text) && write_bytes(line_end());
+  const std::string_view end = line_end();
+  if (!full_ && buffered_ + text.size() + end.size() < buffer_.size()) {
+    // The whole line fits without filling the buffer: no flush can come of it.
+    std::memcpy(buffer_.data() + buffered_, text.data(), text.size());
+    std::memcpy(buffer_.data() + buffered_ + text.size(), end.data(), end.size());
+    buffered_ += text.size() + end.size();
+    offset_ += static_cast<std::uint32_t>(text.size() + end.size());
+    return true;
+  }
+  return write_bytes(text) && write_bytes(end);
 }
 
 bool RecordWriter::finish() {
