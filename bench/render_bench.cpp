@@ -67,10 +67,20 @@ int main() {
   Frame scroll = editor_screen(1);
   for (int c = 0; c < columns; ++c) scroll.cells[c] = before.cells[c];  // same status line
 
+  // Every text row replaced by rows of other lengths and contents, as a page key gives.
+  Frame page = before;
+  for (int r = 1; r < Frame::rows; ++r) {
+    std::string text = std::string(static_cast<std::size_t>(r % 9), ' ') + "if (count_" +
+                       std::to_string(r * 7) + " > limit) { total += " + std::to_string(r) + "; }";
+    for (int c = 0; c < columns; ++c)
+      page.cells[r * columns + c].ch = c < static_cast<int>(text.size()) ? text[c] : ' ';
+  }
+
   std::printf("%-22s %12s %11s\n", "update", "output", "time");
   measure({"one changed cell", one_cell}, before);
   measure({"one changed row", one_row}, before);
   measure({"one-line scroll", scroll}, before);
+  measure({"new page", page}, before);
   host::TerminalState unknown;
   Frame full = before;
   std::printf("%-22s %6zu bytes\n", "full repaint", host::render(unknown, full, {}).size());

@@ -69,6 +69,32 @@ bool draws_alike(const Style& current, bool known, const ShownCell& cell) {
   return is_blank(cell) && current.bg == cell.style.bg && !current.reverse && !current.underline;
 }
 
+// Byte counts of the sequences above, for choosing among them without building each.
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+int csi_length(int n) { return 3 + (n > 1 ? digits(n) : 0); }
+int cup_length(int row, int column) {
+  if (row == 0 && column == 0) return 3;
+  if (column == 0) return 3 + digits(row + 1);
+  return 4 + digits(row + 1) + digits(column + 1);
+}
+int vertical_length(int from, int to) {  // -1 where vertical() refuses
+  const int d = to - from;
+  if (d > 0) return d <= 3 ? d : csi_length(d);
+  if (d < 0) return to < text_top && from >= text_top ? -1 : csi_length(-d);
+  return 0;
+}
+int horizontal_length(int from, int to) {
+  const int by_cr = 1 + (to > 0 ? csi_length(to) : 0);
+  if (from < 0) return by_cr;
+  const int d = to - from;
+  const int rel = d == 0 ? 0 : d > 0 ? csi_length(d) : -d <= 3 ? -d : csi_length(-d);
+  return rel <= by_cr ? rel : by_cr;
+}
+
 }  // namespace
 
 ShownCell erased(const Style& s) {
@@ -87,6 +113,16 @@ std::string Writer::move_bytes(int row, int column) const {
   std::string h = horizontal(from_column, column);
   std::string rel = !h.empty() && h[0] == '\r' ? "\r" + down_up + h.substr(1) : down_up + h;
   return rel.size() < best.size() ? rel : best;
+}
+
+int Writer::move_cost(int row, int column) const {
+  const int from_column = st.cursor_exact ? st.cursor_column : -1;
+  if (st.cursor_row == row && from_column == column) return 0;
+  const int best = cup_length(row, column);
+  const int down_up = st.cursor_row < 0 ? -1 : vertical_length(st.cursor_row, row);
+  if (down_up < 0) return best;
+  const int rel = down_up + horizontal_length(from_column, column);  // CR first or not: same size
+  return rel < best ? rel : best;
 }
 
 void Writer::move_to(int row, int column) {

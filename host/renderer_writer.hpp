@@ -31,7 +31,8 @@ class Writer {
 
   // Bytes of the cheapest move from the cursor to (row, column), 0-based.
   std::string move_bytes(int row, int column) const;
-  int move_cost(int row, int column) const { return static_cast<int>(move_bytes(row, column).size()); }
+  // The size of move_bytes, worked out without making them.
+  int move_cost(int row, int column) const;
   void move_to(int row, int column);
 
   void style(const Style& s);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/cp437.hpp"
+#include "host/renderer_writer.hpp"
 
 namespace {
 
@@ -477,6 +478,30 @@ TEST(Renderer, SynchronizesOnlyUpdatesTooLargeForOneRead) {
   std::string bytes = host::render(state, f, {});
   EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
+}
+
+// Moves are chosen by their counted size and sent as built: the two must agree from every
+// cursor state to every cell.
+TEST(Renderer, MoveCostsAreTheSizesOfTheMoves) {
+  host::RenderOptions options;
+  for (int from_row = -1; from_row < rows; ++from_row) {
+    for (int from_column : {-1, 0, 1, 2, 3, 4, 9, 10, 40, 78, 79}) {
+      for (bool exact : {false, true}) {
+        TerminalState st;
+        st.cursor_row = from_row;
+        st.cursor_column = from_column;
+        st.cursor_exact = exact;
+        host::render_detail::Writer w(st, options);
+        for (int row = 0; row < rows; ++row) {
+          for (int column = 0; column < columns; ++column) {
+            ASSERT_EQ(w.move_cost(row, column), static_cast<int>(w.move_bytes(row, column).size()))
+                << from_row << "," << from_column << (exact ? " exact" : "") << " -> " << row
+                << "," << column;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
