@@ -230,7 +230,10 @@ void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
     start.restore(w.st, row);
     Writer tw(w.st, opt);
     draw_plan(tw, row, target, plans[i]);
-    if (i == 0 || tw.out.size() < best_out.size()) best = RowSnapshot(w.st, row), best_out = std::move(tw.out);
+    if (i == 0 || tw.out.size() < best_out.size()) {
+      best = RowSnapshot(w.st, row);
+      best_out = std::move(tw.out);
+    }
   }
   best.restore(w.st, row);
   w.out += best_out;

@@ -222,7 +222,6 @@ DosError close_file(Machine& m, std::uint16_t handle) {
   return error;
 }
 
-
 CountResult read_file(Machine& m, std::uint16_t handle, std::span<std::uint8_t> buffer) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
@@ -269,8 +268,9 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   const off_t unread = static_cast<off_t>(file->ahead.size() - file->ahead_at);
   const off_t by = from == SeekOrigin::current ? offset - unread : offset;
   off_t at = ::lseek(file->fd.get(), by, whence[static_cast<int>(from)]);
-  if (at >= 0) file->ahead.clear(), file->ahead_at = 0;
   if (at < 0) return {0, DosError::invalid_function};
+  file->ahead.clear();
+  file->ahead_at = 0;
   return {static_cast<std::uint32_t>(std::min<off_t>(at, 0xFFFFFFFF)), DosError::none};
 }
 
