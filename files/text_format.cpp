@@ -139,7 +139,8 @@ bool RecordWriter::write_line(std::string_view text) {
   const std::string_view end = line_end();
   if (!full_ && buffered_ + text.size() + end.size() < buffer_.size()) {
     // The whole line fits without filling the buffer: no flush can come of it.
-    std::memcpy(buffer_.data() + buffered_, text.data(), text.size());
+    // An empty line's view may hold no pointer, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(buffer_.data() + buffered_, text.data(), text.size());
     std::memcpy(buffer_.data() + buffered_ + text.size(), end.data(), end.size());
     buffered_ += text.size() + end.size();
     offset_ += static_cast<std::uint32_t>(text.size() + end.size());
