@@ -26,7 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the programs use (libc, libstdc++, libgcc) become Depends.
+# The shared libraries the programs use become Depends: none for the usual static build,
+# libc, libstdc++ and libgcc when built with MERIVEX_STATIC=OFF.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to a queue runs lp; without it only --printer FILE prints.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
