@@ -35,9 +35,10 @@ bool ask_range(core::Editor& e, int prompt) {
 }
 
 // The destination line, at most the last line, so a copy always goes in front of a line.
+// Every asking offers the current line again, not the number just refused.
 bool ask_destination(core::Editor& e, int& destination) {
-  destination = e.buffer().current_line;
   do {
+    destination = e.buffer().current_line;
     if (!read_number_into(e, move_prompt, 2, destination)) return false;
   } while (destination < 1);
   if (destination > e.buffer().line_count) destination = e.buffer().line_count;
