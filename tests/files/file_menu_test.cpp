@@ -72,6 +72,17 @@ TEST(FileMenu, WriteOnAFullDiskLeavesTheFileAsItWas) {
   }
 }
 
+// Appending behind an end mark with text after it would overwrite that text: W refuses.
+TEST(FileMenu, WriteRefusesAFileWithTextAfterItsEndMark) {
+  const std::string damaged = "X\r\n\x1A" "hidden\r\n";
+  auto ed = editor_on("BUF.TXT", {{"buf.txt", "B1\nB2\n"}, {"out.txt", damaged}});
+  ed->keys("FW<Enter>OUT.TXT<Enter>1<Enter>2<Enter>");
+  EXPECT_TRUE(on_screen(*ed, "ERROR `EZ'")) << ed->screen_text();
+  ed->keys(" ");
+  EXPECT_EQ(ed->editor().open_file_number, 0);
+  EXPECT_EQ(ed->read_file("out.txt"), damaged);
+}
+
 // R from a file on disk: F1..F4 into B1..B3.
 TEST(FileMenu, ReadInsertsTheLinesTheFileHas) {
   struct Case {

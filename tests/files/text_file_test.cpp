@@ -119,6 +119,18 @@ TEST(TextFile, SavingTwiceKeepsTheFirstSaveInTheBackup) {
   EXPECT_EQ(ed->read_file("prog.bak"), filled("first save\r\n"));
 }
 
+// With the file itself gone (erased with F E) there is nothing to rename into the backup, so
+// the backup of the save before stays.
+TEST(TextFile, ASaveAfterTheFileWasErasedKeepsTheBackup) {
+  auto ed = editor_on("PROG.C", {{"prog.c", "disk text\n"}, {"prog.bak", "older\n"}});
+  ed->keys("FE<Enter>PROG.C<Enter>Y<Enter>");
+  ASSERT_FALSE(ed->file_exists("prog.c"));
+  ed->keys("QS<Enter>");
+  EXPECT_TRUE(ed->ended()) << ed->screen_text();
+  EXPECT_EQ(ed->read_file("prog.c"), filled("disk text\r\n"));
+  EXPECT_EQ(ed->read_file("prog.bak"), "older\n");
+}
+
 TEST(TextFile, AReadOnlyDirectoryRefusesTheSaveAndKeepsEverything) {
   auto ed = editor_on("\\RO\\PROG.C", {{"ro/prog.c", "disk text\n"}, {"ro/prog.bak", "old\n"}});
   auto mount = Mount::read_only(ed->drive_root() / "ro");
