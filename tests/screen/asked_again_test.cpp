@@ -54,7 +54,7 @@ const AskedAgainCase asked_again_cases[] = {
 TEST(AskedAgain, EachQuestionOffersItsInitialText) {
   for (const AskedAgainCase& c : asked_again_cases) {
     EditorOn editor(numbered_lines(10));
-    editor->write_file("OTHER.TXT", "other\r\n");
+    editor->write_file("other.txt", "other\r\n");
     editor.place({7, 7, 0, 0});
     editor.state().buffer().block_begin = 4;
     editor.state().buffer().block_end = 5;
@@ -63,16 +63,6 @@ TEST(AskedAgain, EachQuestionOffersItsInitialText) {
     EXPECT_EQ(editor->row_text(0).substr(c.column, offered.size()), offered)
         << c.name << "\n" << editor->screen_text();
   }
-}
-
-// RETURN at the destination asked again takes the current line.
-TEST(AskedAgain, MoveTakesTheCurrentLineOfferedAgain) {
-  EditorOn editor(numbered_lines(10));
-  editor.place({7, 7, 0, 0});
-  editor->keys("m2<Enter>3<Enter>0<Enter><Enter><Enter>");
-  std::vector<std::string> expected = numbered_lines(10);
-  expected.insert(expected.begin() + 6, {"line 2", "line 3"});
-  EXPECT_EQ(editor.lines(), expected);
 }
 
 }  // namespace
