@@ -80,7 +80,7 @@ TEST(Program, HelpAndVersion) {
   // It ends with the first steps: help, save and quit, quit without saving.
   const std::string ending = help.out.substr(help.out.rfind("  NAME "));
   EXPECT_EQ(lines(ending), 4) << ending;
-  for (const char* step : {"H shows the help", "Q and S", "Q and A"}) EXPECT_NE(ending.find(step), std::string::npos) << step;
+  for (const char* step : {"H shows the help", "Q, S and RETURN", "Q, A and RETURN"}) EXPECT_NE(ending.find(step), std::string::npos) << step;
   EXPECT_EQ(run("merivex-49", "--version").out, "merivex-49 VERSION 1.12\n");
 }
 
