@@ -36,6 +36,7 @@ constexpr std::string_view other_keys_off = "\x1b[>4m";
 constexpr std::string_view probe_bytes = "\x1b[?u\x1b[c";  // kitty flags query, DA1 fence
 constexpr std::string_view fence_bytes = "\x1b[c";
 constexpr std::string_view small_notice = "MERIVEX needs a terminal of at least 80 x 25.";
+constexpr std::string_view small_keys_notice = "Until then keys are ignored, with a bell.";
 
 termios raw_mode(termios t) {
   t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -170,6 +171,7 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     read_input(0);
     settle_probe();
     account_quiet_time();
+    if (decoder_.has_event() && too_small_) drop_keys();
     if (decoder_.has_event()) {
       if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();
       return decoder_.take();
@@ -195,6 +197,15 @@ void RealTerminal::present(const Frame& frame) {
 }
 
 void RealTerminal::bell() { write("\x07"); }
+
+// While the screen cannot be shown, keys are dropped rather than held: nobody can see the
+// mode, the cursor or a prompt they would act on, and held keys would all act at once on a
+// screen the user has not seen when it comes back (a Q and an A would quit without saving).
+// One bell per batch says at once that they were not taken.
+void RealTerminal::drop_keys() {
+  while (decoder_.has_event()) decoder_.take();
+  bell();
+}
 
 // Waits up to timeout_ms (negative: for ever) for input or a wake-up; feeds what arrived.
 bool RealTerminal::read_input(int timeout_ms) {
@@ -256,7 +267,9 @@ void RealTerminal::check_size() {
   options_.render.shift_cells = !known || ws.ws_col == Frame::columns;
   shown_.invalidate();
   if (small) {
-    write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + std::string(small_notice.substr(0, ws.ws_col)));
+    std::string notice = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + std::string(small_notice.substr(0, ws.ws_col));
+    if (ws.ws_row > 1) notice += "\r\n" + std::string(small_keys_notice.substr(0, ws.ws_col));
+    write(notice);
   }
   too_small_ = small;
   dirty_ = have_frame_;

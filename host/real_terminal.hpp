@@ -4,7 +4,8 @@
 // alternate screen, no autowrap, bracketed paste, and the richest key reporting the terminal
 // offers (the kitty keyboard protocol when it answers the probe, else xterm's
 // modifyOtherKeys). The terminal is given back on destruction and on every other way out
-// (see terminal_guard.hpp). A terminal smaller than 80x25 shows a short notice until it grows.
+// (see terminal_guard.hpp). A terminal smaller than 80x25 shows a short notice until it grows;
+// keys typed meanwhile are dropped with a bell, never handed on.
 #pragma once
 
 #include <termios.h>
@@ -54,6 +55,7 @@ class RealTerminal : public Terminal {
   void drop_probe();
   void wait_for_device_attributes(int before, int timeout_ms);
   void handle_signals();
+  void drop_keys();
   void check_size();
   void flush(bool paced);
   bool read_input(int timeout_ms);

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need (and cups-client, whose lp and
+# lpstat --printer-queue runs), when any is missing.
 set -eu
-packages="cmake ninja-build g++ libgtest-dev tmux"
+packages="cmake ninja-build g++ libgtest-dev cups-client"
 missing=
 for p in $packages; do
   # A removed package whose configuration files remain is still known to dpkg (dpkg -s

@@ -190,7 +190,10 @@ std::string usage_text(const Environment& env) {
          "                        default), lf (LF alone), or keep (LF for a file read with\n"
          "                        LF alone and for a new file, dos otherwise)\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
-         "  NAME                  the file to edit (asked for when not given)";
+         "  NAME                  the file to edit (asked for when not given)\n"
+         "First steps: H shows the help screen, I starts typing, ESC returns to COMMAND mode.\n"
+         "To save and quit: ESC, then Q, S and RETURN.\n"
+         "To quit without saving: ESC, then Q, A and RETURN.";
 }
 
 std::vector<machine::DriveMapping> drive_table(const Options& options) {

@@ -77,6 +77,10 @@ TEST(Program, HelpAndVersion) {
   const Outcome help = run("merivex-pc", "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: merivex-pc"), std::string::npos);
+  // It ends with the first steps: help, save and quit, quit without saving.
+  const std::string ending = help.out.substr(help.out.rfind("  NAME "));
+  EXPECT_EQ(lines(ending), 4) << ending;
+  for (const char* step : {"H shows the help", "Q, S and RETURN", "Q, A and RETURN"}) EXPECT_NE(ending.find(step), std::string::npos) << step;
   EXPECT_EQ(run("merivex-49", "--version").out, "merivex-49 VERSION 1.12\n");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,50 +72,82 @@ struct Session {
   std::string report;
 };
 
-// Runs the child on a pty of 25 rows and `columns` columns, answering each DA1 query with
-// `reply`, typing `keys` once the program has drawn.
-Session run(const std::string& reply, const std::string& keys, unsigned short columns = 80,
-            bool shift_a_row = false) {
-  int pipe_fds[2];
-  EXPECT_EQ(pipe(pipe_fds), 0);
-  winsize ws{25, columns, 0, 0};
+// The parent's end of a child on a pty: collects what the program writes and its report, and
+// answers each DA1 query with `reply`.
+struct Pty {
   int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    close(pipe_fds[0]);
-    child(pipe_fds[1], shift_a_row);
-  }
-  close(pipe_fds[1]);
+  int report_fd = -1;
+  pid_t pid = -1;
+  std::string reply;
   Session s;
   std::size_t answered = 0;
-  bool typed = false;
-  for (int spins = 0; spins < 500; ++spins) {
-    pollfd fds[2] = {{master, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
+  bool reported = false;  // the report pipe has closed
+
+  // One round: waits up to 20 ms for output or the report.
+  void pump() {
+    pollfd fds[2] = {{master, POLLIN, 0}, {report_fd, POLLIN, 0}};
     poll(fds, 2, 20);
     char buf[4096];
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) s.screen.append(buf, static_cast<std::size_t>(n));
     }
-    if (fds[1].revents & POLLIN) {
-      ssize_t n = read(pipe_fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      s.report.append(buf, static_cast<std::size_t>(n));
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      ssize_t n = read(report_fd, buf, sizeof buf);
+      if (n <= 0) reported = true;
+      else s.report.append(buf, static_cast<std::size_t>(n));
     }
     for (std::size_t at; (at = s.screen.find("\x1b[c", answered)) != std::string::npos;) {
       answered = at + 3;
-      [[maybe_unused]] ssize_t n = write(master, reply.data(), reply.size());
-    }
-    if (!typed && s.screen.find("\xe2\x86\x90") != std::string::npos) {
-      typed = true;
-      [[maybe_unused]] ssize_t n = write(master, keys.data(), keys.size());
+      type(reply);
     }
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(master);
-  close(pipe_fds[0]);
-  return s;
+  // Pumps until the program has written `text` after byte `from` of its output (or 10 s).
+  bool wait_for(const std::string& text, std::size_t from = 0) {
+    for (int spins = 0; spins < 500 && !reported; ++spins) {
+      if (s.screen.find(text, from) != std::string::npos) return true;
+      pump();
+    }
+    return s.screen.find(text, from) != std::string::npos;
+  }
+  void type(const std::string& bytes) { [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size()); }
+  Session finish() {
+    for (int spins = 0; spins < 500 && !reported; ++spins) pump();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    close(report_fd);
+    return s;
+  }
+};
+
+// Starts `child_main`(report fd) on a pty of `rows` x `columns`.
+template <class ChildMain>
+Pty start(unsigned short rows, unsigned short columns, const std::string& reply, ChildMain child_main) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  winsize ws{rows, columns, 0, 0};
+  Pty p;
+  p.reply = reply;
+  p.pid = forkpty(&p.master, nullptr, nullptr, &ws);
+  if (p.pid == 0) {
+    close(pipe_fds[0]);
+    child_main(pipe_fds[1]);
+  }
+  close(pipe_fds[1]);
+  p.report_fd = pipe_fds[0];
+  return p;
+}
+
+const std::string escape_glyph = "\xe2\x86\x90";  // the 1Bh cell the child draws
+
+// Runs the child on a pty of 25 rows and `columns` columns, answering each DA1 query with
+// `reply`, typing `keys` once the program has drawn.
+Session run(const std::string& reply, const std::string& keys, unsigned short columns = 80,
+            bool shift_a_row = false) {
+  Pty p = start(25, columns, reply, [&](int report) { child(report, shift_a_row); });
+  if (p.wait_for(escape_glyph)) p.type(keys);
+  return p.finish();
 }
 
 const std::string keys = "a\x1b[1;5D\x1b[200~\x01x\x1b[201~";
@@ -157,6 +190,39 @@ TEST(RealTerminal, ShiftsCellsOnlyOnAnEightyColumnTerminal) {
     EXPECT_EQ(inserted, columns == 80) << columns;
     EXPECT_EQ(s.screen.find("\x1b[P"), std::string::npos) << columns;
   }
+}
+
+// While the terminal is smaller than 80x25 the notice stands, nothing is drawn, and keys are
+// dropped with a bell; once it is large enough the frame is drawn and keys count again.
+[[noreturn]] void child_reading_one_key(int report) {
+  std::string out;
+  {
+    host::RealTerminal t;
+    host::Frame f;
+    for (auto& c : f.cells) c = {' ', 0x07};
+    f.cells[0] = {0x1B, 0x07};
+    t.present(f);
+    auto e = t.next_key(-1);
+    if (e) out += describe(*e);
+  }
+  [[maybe_unused]] ssize_t n = write(report, out.data(), out.size());
+  _exit(0);
+}
+
+TEST(RealTerminal, DropsKeysWithABellWhileTooSmall) {
+  Pty p = start(20, 60, "\x1b[?62;22c", child_reading_one_key);
+  ASSERT_TRUE(p.wait_for("MERIVEX needs a terminal of at least 80 x 25."));
+  EXPECT_TRUE(p.wait_for("Until then keys are ignored"));
+  p.type("ab\x1b[B");  // two letters and Down
+  EXPECT_TRUE(p.wait_for("\x07"));
+  const std::size_t small_part = p.s.screen.size();
+  winsize large{25, 80, 0, 0};
+  ioctl(p.master, TIOCSWINSZ, &large);
+  EXPECT_TRUE(p.wait_for(escape_glyph, small_part));
+  p.type("x");
+  Session s = p.finish();
+  EXPECT_EQ(s.report, "1:120 ");  // the x; nothing typed while small
+  EXPECT_EQ(s.screen.substr(0, small_part).find(escape_glyph), std::string::npos);
 }
 
 }  // namespace

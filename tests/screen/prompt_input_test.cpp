@@ -39,6 +39,9 @@ struct FieldCase {
   int cancelled;
 };
 
+// GoogleTest shows a case by its name, not as a dump of its bytes.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 // name, field type, maximum length, initial text, keys, answer, prompt_cancelled
 constexpr FieldCase field_cases[] = {
     {"return at once keeps the initial text", 1, 4, "120", "|", "120", 0},

@@ -21,6 +21,9 @@ struct StatusCase {
   const char* expected;  // the whole 80-character line
 };
 
+// GoogleTest shows a case by its name, not as a dump of its bytes.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 // name, INT 49h build, current_line, cursor_column, horizontal_shift, mode, ^P, file_name,
 // expected line
 constexpr StatusCase status_cases[] = {
