@@ -87,6 +87,7 @@ struct Way {
 const Way ways[] = {
     {"QS<Enter>", false, false, true, app::status_recovered},
     {"QA<Enter>", false, false, false, 0},
+    {"QS<Enter>N<Enter>", true, false, true, app::status_recovered},  // the primary one offered
     {"FK<Enter>", true, false, true, app::status_recovered},
     {"", false, true, true, 128 + SIGHUP},
     {"", true, true, true, 128 + SIGHUP},
@@ -139,6 +140,20 @@ TEST(Unsaveable, ChangedTextIsKeptOnEveryWayOutThatLeavesItUnsaved) {
           << line << "\n" << testing::PrintToString(keeping.lines);
     }
   }
+}
+
+// Unchanged, a buffer that cannot be saved leaves nothing to keep: no recovery file, status 0.
+TEST(Unsaveable, NothingIsKeptOfAnUnchangedBuffer) {
+  HeadlessEditor ed(testing_support::edit_options("PROJ"));
+  fs::create_directory(ed.drive_root() / "proj");
+  app::Safekeeping keeping;
+  keeping.places = {ed.drive_root() / "state"};
+  app::watch_buffers(ed.editor(), keeping);
+  ed.keys("<Esc>QS<Enter>");
+  ASSERT_TRUE(ed.ended());
+  EXPECT_TRUE(keeping.lines.empty());
+  EXPECT_EQ(app::final_status(0, keeping), 0);
+  EXPECT_FALSE(fs::exists(keeping.places[0]));
 }
 
 }  // namespace
