@@ -1,6 +1,5 @@
 #include "app/common/run_editor.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,8 +56,9 @@ std::unique_ptr<host::PrinterSink> make_printer(const Options& options) {
 }
 
 // The editor on the real terminal. The terminal is given back before anything is written to
-// stderr, so every message appears on the normal screen. SIGHUP and SIGTERM only set a flag
-// that the next key wait turns into InputClosed, so the text is saved between operations.
+// stderr, so every line appears on the normal screen. A signal that would end the program only
+// sets a flag that the next key wait turns into InputClosed, so the text is saved between
+// operations.
 int run_on_terminal(const machine::MachineConfig& config, const Options& options,
                     const ProgramBuild& build, Safekeeping& keeping, std::string& message) {
   host::RealClock clock;
