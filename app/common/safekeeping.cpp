@@ -52,6 +52,8 @@ void watch_buffers(core::Editor& e, Safekeeping& keeping) {
     RecoveryReport report;
     save_buffer(editor, buffer, keeping.places, report);
     add_report(keeping, report);
+    // Its line names the recovery file already, should the file be opened again.
+    keeping.named_files.insert(buffer_host_path(editor, buffer));
   };
 }
 

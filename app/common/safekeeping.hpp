@@ -22,7 +22,7 @@ struct Safekeeping {
   std::vector<std::filesystem::path> places;  // where recovery files go (recovery_places)
   std::string program_name;                   // the start of every line
   std::vector<std::string> lines;             // for stderr, in the order they arose
-  std::set<std::string> named_files;          // files whose earlier recovery files were named
+  std::set<std::string> named_files;          // files whose recovery files a line names
   bool recovered = false;
   bool lost = false;
 };

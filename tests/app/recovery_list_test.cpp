@@ -82,4 +82,19 @@ TEST(RecoveryList, AFileWithARecoveryFileIsNamedOnceWhenOpened) {
   }
 }
 
+// A recovery file written in this run is named by its own line, not again when its file is
+// opened once more.
+TEST(RecoveryList, ARecoveryFileOfThisRunIsNotNamedAgain) {
+  HeadlessEditor ed(testing_support::edit_options("MAIN.C"));
+  ed.write_file("main.c", "M\r\n");
+  fs::create_directory(ed.drive_root() / "proj");
+  app::Safekeeping keeping;
+  keeping.places = {ed.drive_root() / "state"};
+  app::watch_buffers(ed.editor(), keeping);
+  ed.keys("FB<Enter>PROJ<Enter><Esc>iX<Esc>FK<Enter>FB<Enter>PROJ<Enter><Esc>");
+  ASSERT_EQ(ed.editor().buffers[1].file_name, "PROJ");
+  ASSERT_EQ(keeping.lines.size(), 1u) << testing::PrintToString(keeping.lines);
+  EXPECT_NE(keeping.lines[0].find("was not saved"), std::string::npos);
+}
+
 }  // namespace
