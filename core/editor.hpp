@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ enum class TextConvention { dos, lf };
 // `keep`, the convention of the file written to (for a buffer, the file it was read from).
 enum class LineEnds { dos, lf, keep };
 
+// Why a buffer is marked cannot_save: its file could not be opened (a directory, a device, a
+// file the user may not read), was not read whole (too many lines, the memory full, text after
+// 1Ah, a line too long), or the buffer reached its line limit while being edited.
+enum class CannotSave { no, not_opened, not_read_whole, line_limit };
+
 struct EditBuffer {
   int current_line = 0;     // 1-based line of the cursor
   int cursor_row = 0;       // screen row 1..24 of the current line
@@ -39,11 +45,23 @@ struct EditBuffer {
   int free_slot_count = 0;
   int is_new_file = 0;
   int cannot_save = 0;
+  CannotSave cannot_save_why = CannotSave::no;
   int block_begin = 0;      // 0 = no mark
   int block_end = 0;
   bool changed = false;     // lines changed since the last read or write (recovery files)
   // The convention the reader saw in the buffer's file (lf for a new file), for --line-ends keep.
   TextConvention file_convention = TextConvention::lf;
+};
+
+struct Editor;
+
+// What the program around the editor does at two moments of a buffer's life (an empty hook
+// does nothing): `opened` after a buffer was opened on its file; `dropping` when a changed
+// buffer marked cannot_save is about to be left unsaved (Quit with S, the alternate buffer
+// closed), so that its text can be kept elsewhere. `buffer` is 0 (primary) or 1 (alternate).
+struct BufferHooks {
+  std::function<void(const Editor&, int buffer)> opened;
+  std::function<void(const Editor&, int buffer)> dropping;
 };
 
 struct Editor {
@@ -114,6 +132,8 @@ struct Editor {
   std::string last_pattern;
   machine::SearchRecord search_record{};
   LineEnds line_ends = LineEnds::dos;  // from --line-ends
+
+  BufferHooks hooks;
 
   bool running = true;  // cleared by the exit of quit
   int exit_status = 0;

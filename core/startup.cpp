@@ -81,6 +81,7 @@ void read_the_file(Editor& e) {
   EditBuffer& b = e.buffer();
   e.op_result = 0;
   guarded(e, [&] { files::read_buffer_file(e); });
+  files::report_opened(e);
   if (e.op_result > 0) {
     b.is_new_file = 1;
     b.line_count = 0;

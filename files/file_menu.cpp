@@ -93,6 +93,7 @@ void close_alternate(core::Editor& e) {
     screen::redraw_all(e);
   }
   if (!alternate_may_close(e)) return;
+  keep_unsaved_text(e, alternate);
   store::switch_buffer(e);
   empty_alternate_buffer(e);
   screen::redraw_all(e);

@@ -89,6 +89,8 @@ void quit(core::Editor& e) {
   } else if (answer != "S") {
     screen::show_status(e);
   } else if (save_buffers(e) == Outcome::go_on) {
+    keep_unsaved_text(e, 0);
+    keep_unsaved_text(e, 1);
     leave_editor(e);
   }
 }

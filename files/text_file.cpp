@@ -118,8 +118,11 @@ void read_buffer_file(core::Editor& e) {
   }
   show_reading(e);
   const int cannot_save_before = b.cannot_save;
+  const core::CannotSave why_before = b.cannot_save_why;
   b.cannot_save = 1;  // until the whole text is in: a part of a file must never replace it
+  b.cannot_save_why = core::CannotSave::not_opened;
   open_tracked(e, b.file_name, machine::OpenMode::read);
+  b.cannot_save_why = core::CannotSave::not_read_whole;
   LineReader reader(tracked_source(e));
   const bool complete = load_lines(e, b, reader);
   const bool trailing = complete && reader.text_after_end();
@@ -128,6 +131,7 @@ void read_buffer_file(core::Editor& e) {
   b.file_convention = reader.convention();
   const bool altered = reader.long_line_seen() || trailing;
   b.cannot_save = complete && !altered ? cannot_save_before : 1;
+  b.cannot_save_why = complete && !altered ? why_before : core::CannotSave::not_read_whole;
   if (reader.long_line_seen()) core::raise_error(core::error_code::line_too_long);
   if (trailing) core::raise_error(core::error_code::text_after_end);
 }
@@ -146,6 +150,16 @@ void write_buffer_file(core::Editor& e) {
     return;
   }
   b.changed = false;
+}
+
+void report_opened(core::Editor& e) {
+  if (e.hooks.opened) e.hooks.opened(e, e.current_buffer);
+}
+
+void keep_unsaved_text(core::Editor& e, int buffer) {
+  const core::EditBuffer& b = e.buffers[buffer];
+  if (b.file_name.empty() || b.cannot_save == 0 || !b.changed || !e.hooks.dropping) return;
+  e.hooks.dropping(e, buffer);
 }
 
 }  // namespace files

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/common/recovery.hpp"
+#include "app/common/safekeeping.hpp"
 #include "console/int49/int49_build_values.hpp"
 #include "console/int49/int49_console.hpp"
 #include "console/pc/pc_build_values.hpp"
@@ -127,18 +127,23 @@ bool run_once(const machine::MachineConfig& config, KeyFeed& feed, host::Headles
   std::unique_ptr<machine::Machine> m = machine::make_machine(config, {&feed, &clock, &printer});
   std::unique_ptr<console::Console> console = console_for(int49, *m);
   core::Editor editor(*m, *console, int49 ? console::int49::build_values() : console::pc::build_values());
+  app::Safekeeping keeping;
+  keeping.places = {box.root / "state"};
+  app::watch_buffers(editor, keeping);
   feed.attach(&editor);
+  bool quit = true;
   try {
     core::run(editor);
-    feed.attach(nullptr);
-    return true;
   } catch (const host::InputClosed&) {
-    feed.attach(nullptr);
+    quit = false;
+    app::stop_with_recovery(editor, keeping, 0);
   }
-  const app::RecoveryReport report = app::save_changed_buffers(editor, box.root / "state");
-  for (const std::string& f : report.failures) std::fprintf(stderr, "%s\n", f.c_str());
-  fuzz::check(report.failures.empty(), "the changed buffers can be saved");
-  return false;
+  feed.attach(nullptr);
+  if (keeping.lost) {
+    for (const std::string& line : keeping.lines) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  fuzz::check(!keeping.lost, "the changed buffers can be saved");
+  return quit;
 }
 
 }  // namespace

@@ -31,7 +31,13 @@ struct Shared {
 };
 Shared shared;
 
-constexpr int fatal_signals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Faults: the program cannot go on, so the terminal is restored from the handler.
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process (the real-time ones besides):
+// deferred while the program can save its work, else the terminal restored and the default.
+constexpr int termination_signals[] = {SIGHUP,  SIGTERM, SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                       SIGALRM, SIGPIPE, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
+                                       SIGPOLL, SIGPWR,  SIGSTKFLT};
 
 void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -57,9 +63,18 @@ void on_fatal(int sig) {
   ::raise(sig);  // delivered when the handler returns (or at once for a fault)
 }
 
-void on_termination(int sig) {
+// SIGPIPE and SIGXFSZ that the kernel sends for one of the program's own writes (a pipe with
+// no reader, a file over the size limit): that write fails with EPIPE or EFBIG, which its
+// caller reports; only the same signals sent from outside stop the program.
+bool own_write_failed(int sig, const siginfo_t* info) {
+  return (sig == SIGPIPE || sig == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == ::getpid();
+}
+
+void on_termination(int sig, siginfo_t* info, void*) {
+  if (own_write_failed(sig, info)) return;
   if (shared.defer) {
-    shared.termination = sig;
+    if (shared.termination == 0) shared.termination = sig;
     wake();
     return;
   }
@@ -99,11 +114,18 @@ void on_terminate() {
 
 void at_exit() { restore(); }
 
+void handle_termination(int sig) {
+  struct sigaction sa{};
+  sa.sa_sigaction = on_termination;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_SIGINFO;
+  ::sigaction(sig, &sa, nullptr);
+}
+
 void install_handlers() {
-  for (int sig : fatal_signals) handle(sig, on_fatal, SA_RESTART);
-  handle(SIGTERM, on_termination, SA_RESTART);
-  handle(SIGHUP, on_termination, SA_RESTART);
-  handle(SIGPIPE, SIG_IGN, 0);
+  for (int sig : fault_signals) handle(sig, on_fatal, SA_RESTART);
+  for (int sig : termination_signals) handle_termination(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle_termination(sig);
   std::atexit(at_exit);
   shared.previous_terminate = std::set_terminate(on_terminate);
   shared.installed = true;

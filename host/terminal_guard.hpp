@@ -1,7 +1,9 @@
 // Puts the terminal back as it was on every way out of the program: normal exit, atexit,
-// std::terminate and the fatal signals (SIGTERM SIGHUP SIGINT SIGQUIT SIGSEGV SIGBUS SIGFPE
-// SIGILL SIGABRT: the restore bytes are written and the saved termios set, then the signal is
-// raised again with its default action). Also the job-control and resize signals, which only
+// std::terminate, the faults (SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT SIGTRAP SIGSYS) and every
+// other signal whose default action ends the process (SIGHUP SIGTERM SIGINT SIGQUIT SIGUSR1
+// SIGUSR2 SIGALRM SIGPIPE SIGXCPU SIGXFSZ SIGVTALRM SIGPROF SIGPOLL SIGPWR SIGSTKFLT and the
+// real-time signals): the restore bytes are written and the saved termios set, then the signal
+// is raised again with its default action. Also the job-control and resize signals, which only
 // set flags and wake the terminal's wait through a pipe. One terminal at a time.
 //
 // Everything a handler touches is static and async-signal-safe.
@@ -32,11 +34,12 @@ void uninstall();
 bool take_resized();
 bool take_continued();
 
-// With deferral on, SIGHUP and SIGTERM do not end the program: they set a flag (and wake the
-// terminal, whose next_key then reports the input closed), so that the program can save its
-// work at a consistent point and exit on its own.
+// With deferral on, the signals that end the process (not the faults) do not end the program:
+// they set a flag (and wake the terminal, whose next_key then reports the input closed), so
+// that the program can save its work at a consistent point and exit on its own. SIGPIPE and
+// SIGXFSZ caused by the program's own writes are ignored (the write fails instead).
 void defer_termination(bool on);
 bool termination_requested();
-int termination_signal();  // SIGHUP or SIGTERM, 0 when none arrived
+int termination_signal();  // the first such signal, 0 when none arrived
 
 }  // namespace host::terminal_guard

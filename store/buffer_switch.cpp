@@ -65,10 +65,12 @@ void load_opened_buffer(core::Editor& e) {
     files::read_buffer_file(e);
   } catch (const core::RunError&) {
     finish_opening(e);
+    files::report_opened(e);
     screen::draw_window(e, 1);
     throw;
   }
   finish_opening(e);
+  files::report_opened(e);
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ void refuse_at_capacity(core::Editor& e) {
   screen::show_message(e, max_lines_message);
   e.console.get_key();
   e.op_result = 1;
-  e.buffer().cannot_save = 1;
+  core::EditBuffer& b = e.buffer();
+  b.cannot_save = 1;
+  if (b.cannot_save_why == core::CannotSave::no) b.cannot_save_why = core::CannotSave::line_limit;
 }
 
 // Marks of a deleted line i (numbered as before the deletion): a block of exactly that line

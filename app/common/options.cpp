@@ -117,6 +117,7 @@ struct Parser {
     if (arg == "--help") o.action = Action::help;
     else if (arg == "--version") o.action = Action::version;
     else if (arg == "--keys") o.action = Action::keys;
+    else if (arg == "--recovered") o.action = Action::recovered;
     else if (arg == "--mono" && env.pc) o.mono = true;
     else if (matches("--drive")) {
       machine::DriveMapping mapping;
@@ -178,7 +179,7 @@ std::string usage_text(const Environment& env) {
   return "usage: " + p + " [--drive L=DIR]... [--settings FILE] [--printer FILE | --printer-queue NAME]\n"
          "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono +
          " [--line-ends dos|lf|keep] [NAME]\n"
-         "       " + p + " --keys | --help | --version\n"
+         "       " + p + " --keys | --recovered | --help | --version\n"
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
          "  --printer FILE        printed sections are appended to FILE\n"
@@ -190,6 +191,7 @@ std::string usage_text(const Environment& env) {
          "                        default), lf (LF alone), or keep (LF for a file read with\n"
          "                        LF alone and for a new file, dos otherwise)\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
+         "  --recovered           list the recovery files, newest first, and the file of each\n"
          "  NAME                  the file to edit (asked for when not given)\n"
          "First steps: H shows the help screen, I starts typing, ESC returns to COMMAND mode.\n"
          "To save and quit: ESC, then Q, S and RETURN.\n"

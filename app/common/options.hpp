@@ -10,7 +10,7 @@
 
 namespace app {
 
-enum class Action { edit, keys, help, version };
+enum class Action { edit, keys, help, version, recovered };
 
 struct Options {
   Action action = Action::edit;

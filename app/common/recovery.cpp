@@ -141,6 +141,16 @@ fs::path recovery_directory(const std::string& state_home, const std::string& ho
   return {};
 }
 
+std::vector<fs::path> recovery_places(const std::string& state_home, const std::string& home,
+                                      const std::string& temporary) {
+  std::vector<fs::path> places;
+  if (fs::path first = recovery_directory(state_home, home); !first.empty()) places.push_back(first);
+  if (!home.empty() && home.front() == '/') places.push_back(fs::path(home) / "merivex-recovery");
+  const fs::path temp = !temporary.empty() && temporary.front() == '/' ? temporary : "/tmp";
+  places.push_back(temp / ("merivex-" + std::to_string(::geteuid())));
+  return places;
+}
+
 std::string recovery_file_name(const std::string& host_path) {
   std::string name;
   for (char c : host_path) {
@@ -177,37 +187,59 @@ std::vector<std::string> buffer_lines(const core::Editor& e, int buffer) {
   return lines;
 }
 
-RecoveryReport save_changed_buffers(const core::Editor& e, const fs::path& directory) {
+namespace {
+
+std::string cannot_save_text(core::CannotSave why) {
+  switch (why) {
+    case core::CannotSave::not_opened: return " (it could not be opened as a file)";
+    case core::CannotSave::not_read_whole: return " (it was not read whole)";
+    case core::CannotSave::line_limit: return " (the buffer reached its line limit)";
+    case core::CannotSave::no: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+void save_buffer(const core::Editor& e, int buffer, const std::vector<fs::path>& places,
+                 RecoveryReport& report) {
+  const core::EditBuffer& b = e.buffers[buffer];
+  const std::string host_path = buffer_host_path(e, buffer);
+  const std::string not_saved = host_path + " was not saved" + cannot_save_text(b.cannot_save_why);
+  std::string reasons;
+  try {
+    const std::vector<std::string> lines = buffer_lines(e, buffer);
+    const core::TextConvention convention = files::written_convention(e, b.file_convention);
+    for (const fs::path& directory : places) {
+      try {
+        if (std::string why = prepare_directory(directory); !why.empty()) throw why;
+        report.saved.push_back(save_lines(directory, recovery_file_name(host_path), lines, convention));
+        report.lines.push_back(not_saved + "; its text is in " + report.saved.back());
+        return;
+      } catch (const std::string& why) {
+        reasons += (reasons.empty() ? "" : "; ") + directory.string() + ": " + why;
+      }
+    }
+    if (places.empty()) reasons = "no HOME, XDG_STATE_HOME or temporary folder for recovery files";
+  } catch (const core::RunError& error) {
+    reasons = "line store error " + error.code;
+  }
+  report.failures.push_back(host_path + " not saved: " + reasons);
+  report.lines.push_back(not_saved + " and its text is LOST: no recovery file could be written (" +
+                         reasons + ")");
+}
+
+RecoveryReport save_changed_buffers(const core::Editor& e, const std::vector<fs::path>& places) {
   RecoveryReport report;
-  bool directory_ready = false;
   for (int buffer = 0; buffer < 2; ++buffer) {
     const core::EditBuffer& b = e.buffers[buffer];
-    if (b.file_name.empty() || !b.changed) continue;
-    const std::string host_path = buffer_host_path(e, buffer);
-    try {
-      if (directory.empty()) throw std::string("no HOME or XDG_STATE_HOME for recovery files");
-      if (!directory_ready) {
-        if (std::string why = prepare_directory(directory); !why.empty()) throw directory.string() + ": " + why;
-        directory_ready = true;
-      }
-      report.saved.push_back(save_lines(directory, recovery_file_name(host_path), buffer_lines(e, buffer),
-                                        files::written_convention(e, b.file_convention)));
-    } catch (const std::string& why) {
-      report.failures.push_back(host_path + " not saved: " + why);
-    } catch (const core::RunError& error) {
-      report.failures.push_back(host_path + " not saved: line store error " + error.code);
-    }
+    if (!b.file_name.empty() && b.changed) save_buffer(e, buffer, places, report);
   }
   return report;
 }
 
 std::string recovery_message(const std::string& reason, const RecoveryReport& report) {
-  std::string line = reason;
-  if (report.saved.empty() && report.failures.empty()) return line + "; no unsaved changes";
-  if (!report.saved.empty()) line += "; changed text saved in";
-  for (std::size_t i = 0; i < report.saved.size(); ++i) line += (i == 0 ? " " : ", ") + report.saved[i];
-  for (const std::string& failure : report.failures) line += "; " + failure;
-  return line;
+  return report.lines.empty() ? reason + "; no unsaved changes" : reason;
 }
 
 }  // namespace app

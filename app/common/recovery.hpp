@@ -40,15 +40,29 @@ int line_map_owner(const core::Editor& e);
 // Raises core::RunError when the line store cannot give them.
 std::vector<std::string> buffer_lines(const core::Editor& e, int buffer);
 
+// The places recovery files go, in order: recovery_directory, then $HOME/merivex-recovery,
+// then merivex-UID in the temporary folder ($TMPDIR when absolute, else /tmp). A buffer whose
+// file cannot be written in one place goes to the next.
+std::vector<std::filesystem::path> recovery_places(const std::string& state_home, const std::string& home,
+                                                   const std::string& temporary);
+
 struct RecoveryReport {
   std::vector<std::string> saved;     // host paths of the recovery files written
-  std::vector<std::string> failures;  // one short text per buffer that could not be saved
+  std::vector<std::string> failures;  // one short text per buffer whose text could not be kept
+  std::vector<std::string> lines;     // one line per buffer for stderr: its file, why it was
+                                      // not saved, and where its text is (or that it is lost)
 };
 
-// Saves every open buffer whose `changed` flag is set into `directory` (created when missing).
-RecoveryReport save_changed_buffers(const core::Editor& e, const std::filesystem::path& directory);
+// Writes buffer `buffer` (0 or 1) to a recovery file in the first of `places` that takes it
+// (each created owner-only when missing) and adds the outcome to `report`.
+void save_buffer(const core::Editor& e, int buffer, const std::vector<std::filesystem::path>& places,
+                 RecoveryReport& report);
 
-// One line for stderr: why the program stopped (`reason`) and where the text went.
+// save_buffer for every open buffer whose `changed` flag is set.
+RecoveryReport save_changed_buffers(const core::Editor& e, const std::vector<std::filesystem::path>& places);
+
+// The first line for stderr, before report.lines: why the program stopped (`reason`), and
+// that nothing needed saving when so.
 std::string recovery_message(const std::string& reason, const RecoveryReport& report);
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "app/common/run_editor.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include "app/common/key_viewer.hpp"
 #include "app/common/options.hpp"
 #include "app/common/recovery.hpp"
+#include "app/common/recovery_list.hpp"
+#include "app/common/safekeeping.hpp"
 #include "core/editor.hpp"
 #include "core/main_loop.hpp"
 #include "host/printers.hpp"
@@ -38,6 +39,11 @@ Environment real_environment(const ProgramBuild& build) {
   return env;
 }
 
+std::vector<std::filesystem::path> places_of_recovery() {
+  return recovery_places(environment_value("XDG_STATE_HOME"), environment_value("HOME"),
+                         environment_value("TMPDIR"));
+}
+
 int fail(const Environment& env, int status, const std::string& message) {
   std::cerr << env.program_name << ": " << message << '\n';
   return status;
@@ -49,28 +55,12 @@ std::unique_ptr<host::PrinterSink> make_printer(const Options& options) {
   return nullptr;
 }
 
-std::string signal_name(int signal) {
-  if (signal == SIGHUP) return "SIGHUP";
-  if (signal == SIGTERM) return "SIGTERM";
-  return "signal " + std::to_string(signal);
-}
-
-// The input ended (a hang-up, or SIGHUP/SIGTERM deferred to a key wait): the changed buffers
-// go to recovery files while the editor's state is consistent. Status 128 + the signal.
-int stop_with_recovery(const core::Editor& editor, std::string& message) {
-  const RecoveryReport report = save_changed_buffers(
-      editor, recovery_directory(environment_value("XDG_STATE_HOME"), environment_value("HOME")));
-  const int signal = host::terminal_guard::termination_signal();
-  const std::string reason = signal != 0 ? "stopped by " + signal_name(signal) : "the terminal closed";
-  message = recovery_message(reason, report);
-  return signal != 0 ? 128 + signal : 1;
-}
-
 // The editor on the real terminal. The terminal is given back before anything is written to
-// stderr, so every message appears on the normal screen. SIGHUP and SIGTERM only set a flag
-// that the next key wait turns into InputClosed, so the text is saved between operations.
+// stderr, so every line appears on the normal screen. A signal that would end the program only
+// sets a flag that the next key wait turns into InputClosed, so the text is saved between
+// operations.
 int run_on_terminal(const machine::MachineConfig& config, const Options& options,
-                    const ProgramBuild& build, std::string& message) {
+                    const ProgramBuild& build, Safekeeping& keeping, std::string& message) {
   host::RealClock clock;
   std::unique_ptr<host::PrinterSink> printer = make_printer(options);
   host::terminal_guard::defer_termination(true);
@@ -80,11 +70,12 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
   std::unique_ptr<console::Console> console = build.make_console(*m);
   core::Editor editor(*m, *console, build.values);
   editor.line_ends = options.line_ends;
+  watch_buffers(editor, keeping);
   int status = 1;
   try {
     status = core::run(editor);
   } catch (const host::InputClosed&) {
-    status = stop_with_recovery(editor, message);
+    status = stop_with_recovery(editor, keeping, host::terminal_guard::termination_signal());
   }
   terminal.restore();
   if (!editor.stop_message.empty()) message = editor.stop_message;
@@ -106,6 +97,13 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   }
   const Options& options = parsed.options;
   if (options.action == Action::keys) return run_key_viewer(build.kind, env.program_name);
+  Safekeeping keeping;
+  keeping.places = places_of_recovery();
+  keeping.program_name = env.program_name;
+  if (options.action == Action::recovered) {
+    std::cout << recovery_listing(keeping.places) << '\n';
+    return 0;
+  }
   const std::vector<machine::DriveMapping> drives = drive_table(options);
   if (const std::string missing = missing_drive_directory(drives); !missing.empty()) {
     return fail(env, 1, missing);
@@ -121,9 +119,11 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   if (isatty(STDIN_FILENO) == 0) return fail(env, 1, "standard input is not a terminal");
   std::string message;
   try {
-    const int status = run_on_terminal(machine_config(options, env, build.kind, tail), options, build, message);
+    const int status =
+        run_on_terminal(machine_config(options, env, build.kind, tail), options, build, keeping, message);
+    for (const std::string& line : keeping.lines) std::cerr << line << '\n';
     if (!message.empty()) return fail(env, status == 0 ? 1 : status, message);
-    return status;
+    return final_status(status, keeping);
   } catch (const std::runtime_error& error) {
     return fail(env, 1, error.what());
   }

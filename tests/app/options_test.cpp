@@ -100,6 +100,7 @@ TEST(Options, HelpAndVersionStopWithStatusZero) {
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.message, "merivex-pc VERSION 1.11");
   EXPECT_EQ(parse({"--keys"}).options.action, app::Action::keys);
+  EXPECT_EQ(parse({"--recovered"}).options.action, app::Action::recovered);
 }
 
 TEST(DriveTable, CIsTheHostRootUnlessMapped) {

@@ -79,7 +79,7 @@ TEST(Recovery, SavesBothChangedBuffersAndLeavesTheirFiles) {
     ed->keys("FB<Enter>OTHER.C<Enter>");
     ed->keys("<Down>iALT <Esc>");
     if (!alternate_current) ed->keys("FB<Enter>");
-    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
     EXPECT_EQ(report.saved.size(), 2u);
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(recovered(*ed, "main.c"), filled("NEW M1\r\nM2\r\n"));
@@ -97,7 +97,7 @@ TEST(Recovery, SavesThePrimaryBufferWhileTheAlternateOneIsOpening) {
   auto ed = editor_on("MAIN.C", "");
   ed->keys("iNEW <Esc>FB<Enter>OTH");
   ASSERT_EQ(ed->editor().current_buffer, 1);
-  const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
   EXPECT_TRUE(report.failures.empty()) << testing::PrintToString(report.failures);
   EXPECT_EQ(recovered(*ed, "main.c"), filled("NEW M1\r\nM2\r\n"));
 }
@@ -121,7 +121,7 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
     auto ed = editor_on("MAIN.C", "");
     if (*c.keys != '\0') ed->keys(c.keys);
     EXPECT_EQ(ed->editor().buffers[0].changed, c.changed) << c.keys;
-    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
     EXPECT_EQ(report.saved.size(), c.changed ? 1u : 0u) << c.keys;
   }
 }
@@ -131,7 +131,7 @@ TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
   auto ed = editor_on("MAIN.C", "");
   ed->editor().line_ends = core::LineEnds::lf;
   ed->keys("iNEW <Esc>");
-  app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
   EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
 }
 
@@ -155,7 +155,7 @@ TEST(Recovery, KeepFollowsTheFileRead) {
     ed.write_file("main.c", c.file);
     ed.editor().line_ends = c.choice;
     ed.keys("iNEW <Esc>");
-    const app::RecoveryReport report = app::save_changed_buffers(ed.editor(), state_directory(ed));
+    const app::RecoveryReport report = app::save_changed_buffers(ed.editor(), {state_directory(ed)});
     ASSERT_EQ(report.saved.size(), 1u);
     EXPECT_EQ(read_host_file(report.saved[0]), c.recovered);
   }
@@ -165,27 +165,66 @@ TEST(Recovery, KeepFollowsTheFileRead) {
 TEST(Recovery, NeverReplacesAnEarlierRecoveryFile) {
   auto ed = editor_on("MAIN.C", "");
   ed->keys("iA<Esc>");
-  const auto first = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  const auto first = app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
   ed->keys("iB<Esc>");
-  const auto second = app::save_changed_buffers(ed->editor(), state_directory(*ed));
+  const auto second = app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
   ASSERT_EQ(first.saved.size(), 1u);
   ASSERT_EQ(second.saved.size(), 1u);
   EXPECT_EQ(second.saved[0], first.saved[0] + ".1");
   EXPECT_EQ(read_host_file(first.saved[0]), filled("AM1\r\nM2\r\n"));
   EXPECT_EQ(read_host_file(second.saved[0]), filled("ABM1\r\nM2\r\n"));
-  EXPECT_EQ(app::recovery_message("stopped by SIGHUP", second),
-            "stopped by SIGHUP; changed text saved in " + second.saved[0]);
+  EXPECT_EQ(app::recovery_message("stopped by SIGHUP", second), "stopped by SIGHUP");
+  EXPECT_EQ(second.lines, std::vector<std::string>{(ed->drive_root() / "main.c").string() +
+                                                   " was not saved; its text is in " + second.saved[0]});
 }
 
-TEST(Recovery, ReportsWhatCouldNotBeSaved) {
+TEST(Recovery, PlacesAreTheStateHomeTheHomeFolderAndTheTemporaryFolder) {
+  const std::string user = "merivex-" + std::to_string(::geteuid());
+  EXPECT_EQ(app::recovery_places("/st", "/home/u", "/var/tmp"),
+            (std::vector<fs::path>{"/st/merivex", "/home/u/merivex-recovery", "/var/tmp/" + user}));
+  EXPECT_EQ(app::recovery_places("", "", "relative"), std::vector<fs::path>{"/tmp/" + user});
+}
+
+// The recovery folder replaced by a file (or a folder this user does not own): the text goes
+// to the next place, named in the line; only when every place fails is it lost, and the line
+// says so.
+TEST(Recovery, TakesTheNextPlaceWhenOneFails) {
   auto ed = editor_on("MAIN.C", "");
   ed->keys("iA<Esc>");
-  ed->write_file("blocker", "a file where the directory should be");
-  const auto report = app::save_changed_buffers(ed->editor(), ed->drive_root() / "blocker" / "merivex");
-  EXPECT_TRUE(report.saved.empty());
-  ASSERT_EQ(report.failures.size(), 1u);
-  const std::string message = app::recovery_message("stopped by SIGTERM", report);
-  EXPECT_NE(message.find("main.c not saved"), std::string::npos) << message;
+  const fs::path root = ed->drive_root();
+  ed->write_file("state/merivex", "a file where the folder should be");
+  ed->write_file("home/merivex-recovery", "another one");
+  const std::vector<fs::path> places = app::recovery_places((root / "state").string(), (root / "home").string(),
+                                                            (root / "tmp").string());
+  const fs::path temporary = root / "tmp" / ("merivex-" + std::to_string(::geteuid()));
+  const std::string main_c = (root / "main.c").string();
+  struct Case {
+    std::vector<fs::path> places;
+    fs::path saved_in;  // empty: lost
+  };
+  const Case cases[] = {
+      {{places[0], root / "second"}, root / "second"},
+      {places, temporary},
+      {{places[0], places[1]}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved_in);
+    const app::RecoveryReport report = app::save_changed_buffers(ed->editor(), c.places);
+    ASSERT_EQ(report.lines.size(), 1u);
+    const std::string& line = report.lines[0];
+    if (c.saved_in.empty()) {
+      EXPECT_TRUE(report.saved.empty());
+      EXPECT_EQ(report.failures.size(), 1u);
+      EXPECT_TRUE(line.starts_with(main_c + " was not saved and its text is LOST")) << line;
+      EXPECT_NE(line.find(places[1].string() + ": not a directory"), std::string::npos) << line;
+      continue;
+    }
+    ASSERT_EQ(report.saved.size(), 1u);
+    EXPECT_EQ(fs::path(report.saved[0]).parent_path(), c.saved_in);
+    EXPECT_EQ(read_host_file(report.saved[0]), filled("AM1\r\nM2\r\n"));
+    EXPECT_EQ(permissions_of(c.saved_in), 0700u);
+    EXPECT_EQ(line, main_c + " was not saved; its text is in " + report.saved[0]);
+  }
   EXPECT_EQ(app::recovery_message("the terminal closed", {}), "the terminal closed; no unsaved changes");
 }
 
