@@ -10,6 +10,7 @@
 #include "core/run_error.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/matching.hpp"
+#include "files/charset.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -83,6 +84,14 @@ void handle_text_mode(Editor& e) {
   }
 }
 
-void type_character(Editor& e) { enter_character(e, e.key_text[0]); }
+// A character the buffer's file cannot hold as typed gives the bell and nothing else.
+void type_character(Editor& e) {
+  const char c = e.key_text[0];
+  if (!files::holds_typed(e.buffer().file_form.charset, static_cast<std::uint8_t>(c))) {
+    sound_bell(e);
+    return;
+  }
+  enter_character(e, c);
+}
 
 }  // namespace core

@@ -103,6 +103,9 @@ class PrinterSink {
   virtual void write(std::uint8_t byte) = 0;
   // Ends one printed section (a job for a print queue); a file sink just flushes.
   virtual void end_job() = 0;
+  // The bytes of the jobs that follow are UTF-8 text (true) or code page 437 (false, at
+  // first). A sink that keeps every byte as it is ignores it.
+  virtual void set_utf8_text(bool utf8) { (void)utf8; }
 };
 
 }  // namespace host

@@ -37,7 +37,9 @@ std::string read_host_file(const fs::path& path) {
   if (::chdir(dir.c_str()) != 0) _exit(100);
   const app::ProgramBuild build{machine::MachineKind::pc, console::pc::build_values(),
                                 app::make_console<console::pc::PcConsole>};
-  _exit(app::run_program({"--settings", (dir / "keys.fnc").string(), "notes.txt"}, build));
+  _exit(app::run_program({"--settings", (dir / "keys.fnc").string(), "--line-ends", "dos", "--charset", "cp437",
+                          "notes.txt"},
+                         build));
 }
 
 struct Outcome {

@@ -1,0 +1,102 @@
+#include "files/charset.hpp"
+
+#include <algorithm>
+
+#include "machine/code_page.hpp"
+
+namespace files {
+namespace {
+
+constexpr std::uint8_t delete_code = 0x7F;
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string utf8_of_codes(std::string_view codes) {
+  std::string out;
+  out.reserve(codes.size() + codes.size() / 2);
+  for (const char c : codes) out += machine::code_page_utf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+std::optional<std::string> codes_of_utf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> c = machine::next_utf8_character(utf8, at);
+    if (!c) return std::nullopt;
+    const std::optional<std::uint8_t> code = machine::code_page_byte(*c);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+}  // namespace
+
+void CharsetScan::add_line(std::string_view line) {
+  const bool first = first_;
+  first_ = false;
+  if (is_ascii(line)) return;
+  non_ascii_ = true;
+  if (first && line.substr(0, byte_order_mark.size()) == byte_order_mark) {
+    mark_ = true;
+    line.remove_prefix(byte_order_mark.size());
+  }
+  for (std::size_t at = 0; at < line.size() && valid_;) {
+    const std::optional<char32_t> c = machine::next_utf8_character(line, at);
+    if (!c) {
+      valid_ = false;
+    } else if (!machine::code_page_byte(*c)) {
+      in_code_page_ = false;
+    }
+  }
+}
+
+core::TextCharset decided_charset(const CharsetScan& scan, core::Charset choice, core::LineEnd saved_line_end) {
+  using core::TextCharset;
+  const bool decodable = scan.valid_utf8() && scan.in_code_page();
+  switch (choice) {
+    case core::Charset::cp437: return TextCharset::cp437;
+    case core::Charset::utf8: return decodable ? TextCharset::utf8 : TextCharset::utf8_bytes;
+    case core::Charset::keep: break;
+  }
+  if (!scan.valid_utf8()) return TextCharset::cp437;
+  if (scan.non_ascii()) return decodable ? TextCharset::utf8 : TextCharset::utf8_bytes;
+  return saved_line_end == core::LineEnd::lf ? TextCharset::utf8 : TextCharset::cp437;
+}
+
+Encoding buffer_encoding(core::TextCharset charset) {
+  return charset == core::TextCharset::utf8_bytes ? Encoding::utf8 : Encoding::code_page;
+}
+
+Encoding file_encoding(core::TextCharset charset) {
+  return charset == core::TextCharset::cp437 ? Encoding::code_page : Encoding::utf8;
+}
+
+std::optional<std::string> recode(std::string_view text, Encoding from, Encoding to) {
+  if (from == to || is_ascii(text)) return std::string(text);
+  if (to == Encoding::utf8) return utf8_of_codes(text);
+  return codes_of_utf8(text);
+}
+
+std::optional<std::string> recode_line(std::string_view text, core::TextCharset from, core::TextCharset to) {
+  return recode(text, buffer_encoding(from), buffer_encoding(to));
+}
+
+bool holds_typed(core::TextCharset charset, std::uint8_t code) {
+  switch (charset) {
+    case core::TextCharset::cp437: return true;
+    case core::TextCharset::utf8: return code != delete_code;
+    case core::TextCharset::utf8_bytes: return code < delete_code;
+  }
+  return false;
+}
+
+bool holds_typed_text(core::TextCharset charset, std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [&](char c) { return holds_typed(charset, static_cast<std::uint8_t>(c)); });
+}
+
+}  // namespace files
