@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::uint8_t delete_code = 0x7F;
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::string utf8_of_codes(std::string_view codes) {
   std::string out;
   out.reserve(codes.size() + codes.size() / 2);
@@ -34,6 +30,14 @@ std::optional<std::string> codes_of_utf8(std::string_view utf8) {
 }
 
 }  // namespace
+
+// Without an early exit the loop is one the compiler vectorizes: lines are checked on every
+// read and save.
+bool is_ascii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
 
 void CharsetScan::add_line(std::string_view line) {
   const bool first = first_;

@@ -41,6 +41,9 @@ enum class Encoding { code_page, utf8 };
 Encoding buffer_encoding(core::TextCharset charset);
 Encoding file_encoding(core::TextCharset charset);
 
+// No byte of `text` is above 7Fh: it is the same in every encoding.
+bool is_ascii(std::string_view text);
+
 // `text` held as `to`; nothing when a character has no form there (UTF-8 to code page: an
 // invalid sequence, or a character the code page lacks). Bytes 00h-7Fh never change.
 std::optional<std::string> recode(std::string_view text, Encoding from, Encoding to);

@@ -111,11 +111,12 @@ core::EndMark LineReader::end_mark() const {
   return consumed_ % record_bytes == 0 ? core::EndMark::filled : core::EndMark::single;
 }
 
-core::FileForm LineReader::form(core::FileForm charset_part) const {
-  charset_part.line_end = line_end();
-  charset_part.end_mark = end_mark();
-  charset_part.last_line_ended = ends_at_line_start();
-  return charset_part;
+core::FileForm LineReader::form() const {
+  core::FileForm form;
+  form.line_end = line_end();
+  form.end_mark = end_mark();
+  form.last_line_ended = ends_at_line_start();
+  return form;
 }
 
 int filling_bytes(std::uint32_t offset) {
@@ -186,7 +187,7 @@ bool write_text(RecordWriter& writer, const core::FileForm& form, core::TextChar
   for (int k = 1; k <= count; ++k) {
     const std::string_view text = line(k);
     std::optional<std::string> recoded;
-    if (held != written) {
+    if (held != written && !is_ascii(text)) {
       recoded = recode(text, held, written);
       if (!recoded) core::raise_error(core::error_code::no_character);
     }
@@ -202,7 +203,7 @@ bool recodable_lines(core::TextCharset from, core::TextCharset to, int count, co
   const Encoding written = file_encoding(to);
   if (held == written) return true;
   for (int k = 1; k <= count; ++k) {
-    if (!recode(line(k), held, written)) return false;
+    if (!is_ascii(line(k)) && !recode(line(k), held, written)) return false;
   }
   return true;
 }

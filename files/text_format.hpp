@@ -54,8 +54,9 @@ class LineReader {
   // After text_after_end: none without 1Ah; filled when the file's length is a whole number
   // of records, else single.
   core::EndMark end_mark() const;
-  // The line end, end mark and last line's end of the text read; the rest as `charset_part`.
-  core::FileForm form(core::FileForm charset_part = {}) const;
+  // The line end, end mark and last line's end of the text read (its charset left to the
+  // caller).
+  core::FileForm form() const;
 
  private:
   int next_byte();  // -1 at the physical end
