@@ -88,6 +88,17 @@ TEST(Charset, EachKindOfFileComesBackWithOnlyTheEditedLineChanged) {
   }
 }
 
+// A UTF-8 file's characters stand on the screen and in patterns as their code page 437
+// codes: "ü" typed in a pattern finds the ü of the file.
+TEST(Charset, Utf8TextIsShownAndFoundAsItsCharacters) {
+  auto ed = editor_on("F.TXT", {{"f.txt", "a\nGr" + u_umlaut + "\xC3\x9F" "e\n"}}, with());
+  ed->start();
+  EXPECT_EQ(ed->row_text(2).substr(0, 5), "Gr\x81\xE1" "e");
+  ed->keys("S<0x0081><Enter><Enter><Enter>N<Enter>");
+  EXPECT_EQ(ed->editor().buffer().current_line, 2);
+  EXPECT_EQ(ed->editor().buffer().cursor_column, 2);
+}
+
 // The kind is decided from the whole file: a character late in the file decides how the
 // early lines are held, so a file is never written half in one encoding, half in another.
 TEST(Charset, TheWholeFileDecides) {
