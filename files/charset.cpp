@@ -98,6 +98,32 @@ bool holds_typed(core::TextCharset charset, std::uint8_t code) {
   return false;
 }
 
+bool typed_at_keeps_characters(core::TextCharset charset, std::string_view line, int p, bool insert) {
+  if (charset != core::TextCharset::utf8_bytes || p > static_cast<int>(line.size())) return true;
+  const auto byte = static_cast<unsigned char>(line[static_cast<std::size_t>(p - 1)]);
+  const bool continuation = (byte & 0xC0) == 0x80;
+  return insert ? !continuation : byte < 0x80;
+}
+
+int character_start(core::TextCharset charset, std::string_view line, int index) {
+  if (charset != core::TextCharset::utf8_bytes) return index;
+  constexpr int longest = 4;
+  for (int start = index; start >= 0 && start > index - longest; --start) {
+    std::size_t at = static_cast<std::size_t>(start);
+    if (static_cast<unsigned char>(line[at]) < 0x80 && start < index) break;
+    if (machine::next_utf8_character(line, at) && static_cast<int>(at) > index) return start;
+  }
+  return index;
+}
+
+int deleted_bytes(core::TextCharset charset, std::string_view line, int index) {
+  if (index >= static_cast<int>(line.size())) return 0;
+  if (charset != core::TextCharset::utf8_bytes) return 1;
+  if (character_start(charset, line, index) != index) return 0;
+  std::size_t at = static_cast<std::size_t>(index);
+  return machine::next_utf8_character(line, at) ? static_cast<int>(at) - index : 1;
+}
+
 bool holds_typed_text(core::TextCharset charset, std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [&](char c) { return holds_typed(charset, static_cast<std::uint8_t>(c)); });

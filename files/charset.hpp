@@ -54,6 +54,18 @@ std::optional<std::string> recode_line(std::string_view text, core::TextCharset 
 // character typed: any in a code page 437 file; no 7Fh in a UTF-8 file (that byte is the
 // control code there, not the glyph); only ASCII in a UTF-8 file held as its bytes.
 bool holds_typed(core::TextCharset charset, std::uint8_t code);
+// Whether a character typed at 1-based position `p` of `line`, inserted or overtyping the one
+// there, keeps the characters of a UTF-8 file held as its bytes whole: never inserted between
+// the bytes of one, never over one of its bytes. Always true for the other charsets.
+bool typed_at_keeps_characters(core::TextCharset charset, std::string_view line, int p, bool insert);
+// The bytes, from 0-based `index`, that one deleted character of `line` takes: in a UTF-8
+// file held as its bytes, all the bytes of the character whose first byte stands there, and
+// none when a byte of a character's inside stands there (deleting it alone would split the
+// character); else the one byte (none beyond the end).
+int deleted_bytes(core::TextCharset charset, std::string_view line, int index);
+// In a UTF-8 file held as its bytes, the index of the first byte of the character whose
+// byte stands at `index` (the index itself for any other charset or byte).
+int character_start(core::TextCharset charset, std::string_view line, int index);
 // The same for every character of a typed text.
 bool holds_typed_text(core::TextCharset charset, std::string_view text);
 

@@ -150,6 +150,36 @@ TEST(Charset, TypedCharactersTheFileCannotHoldRingTheBell) {
   }
 }
 
+// In a UTF-8 file held as its bytes, nothing is typed between or over the bytes of a
+// character, and a deleted character goes whole: the file stays valid UTF-8.
+TEST(Charset, EditingNeverSplitsTheBytesOfACharacter) {
+  struct Case {
+    const char* keys;  // on the line € a (bytes E2 82 AC 61)
+    std::string line;
+    bool bell;
+  };
+  const Case cases[] = {
+      {"ix<Esc>", "x" + euro + "a", false},             // before the character
+      {"<Right>ix<Esc>", euro + "a", true},             // between its bytes
+      {"<Right><Right><Right>ix<Esc>", euro + "xa", false},
+      {"cx<Esc>", euro + "a", true},                    // over its first byte
+      {"<Right><Right><Right>cx<Esc>", euro + "x", false},
+      {"<Right><Right><Right>c<BS><Esc>", euro + "a", true},  // blanking its last byte
+      {"<Del>", "a", false},                            // deleting it takes all its bytes
+      {"<Right><Del>", euro + "a", true},               // never one of its bytes alone
+      {"<Right><Right><Right>i<BS><Esc>", "a", false},  // nor with backspace
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto ed = editor_on("F.TXT", {{"f.txt", euro + "a\n"}}, with());
+    ed->start();
+    const int bells = ed->bells();
+    ed->keys(c.keys);
+    EXPECT_EQ(lines_of(*ed), Lines{c.line});
+    EXPECT_EQ(ed->bells() - bells, c.bell ? 1 : 0);
+  }
+}
+
 // A replacement with a character the buffer cannot hold is refused like typing it.
 TEST(Charset, ReplacementsTheFileCannotHoldRingTheBell) {
   auto ed = editor_on("F.TXT", {{"f.txt", "a " + euro + "\n"}}, with());
