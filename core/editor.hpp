@@ -18,18 +18,42 @@ namespace core {
 
 enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
 
-// How the lines of a text file end on disk: `dos` = CR LF, the last 128-byte record filled
-// with 1Ah; `lf` = a lone LF after each line and nothing more.
-enum class TextConvention { dos, lf };
+// How the lines of a text file end on disk, and what follows its text: nothing, one 1Ah, or
+// 1Ah filling up to the end of the last 128-byte record.
+enum class LineEnd { crlf, lf };
+enum class EndMark { none, single, filled };
 
-// Which convention buffers and sections are written in: always `dos`, always `lf`, or, for
-// `keep`, the convention of the file written to (for a buffer, the file it was read from).
+// How a buffer's characters stand in its file. `cp437`: the file's bytes are the characters.
+// `utf8`: a UTF-8 file whose every character has a code page 437 code, held as those codes
+// (00h-7Fh as they are). `utf8_bytes`: a UTF-8 file held as its own bytes.
+enum class TextCharset { cp437, utf8, utf8_bytes };
+
+// The form of a text file: what a save writes around and for the lines of a buffer.
+struct FileForm {
+  LineEnd line_end = LineEnd::lf;
+  EndMark end_mark = EndMark::none;
+  bool last_line_ended = true;     // the last line is followed by a line end
+  TextCharset charset = TextCharset::cp437;
+  bool byte_order_mark = false;    // EF BB BF before the text (UTF-8 files)
+  bool operator==(const FileForm&) const = default;
+};
+
+// The editor's own DOS format: CR LF after every line, the last record filled with 1Ah, the
+// bytes as they are.
+inline constexpr FileForm dos_form{LineEnd::crlf, EndMark::filled, true, TextCharset::cp437, false};
+
+// --line-ends: every file `dos` (dos_form's line ends and filling), every file `lf` (LF after
+// every line, nothing more), or `keep` each file's own line ends and end mark.
 enum class LineEnds { dos, lf, keep };
 
 // Why a buffer is marked cannot_save: its file could not be opened (a directory, a device, a
 // file the user may not read), was not read whole (too many lines, the memory full, text after
 // 1Ah, a line too long), or the buffer reached its line limit while being edited.
 enum class CannotSave { no, not_opened, not_read_whole, line_limit };
+
+// --charset: `keep` decides per file (UTF-8 or code page 437), `cp437` treats every file as
+// code page 437 bytes, `utf8` every file as UTF-8.
+enum class Charset { keep, cp437, utf8 };
 
 struct EditBuffer {
   int current_line = 0;     // 1-based line of the cursor
@@ -49,8 +73,9 @@ struct EditBuffer {
   int block_begin = 0;      // 0 = no mark
   int block_end = 0;
   bool changed = false;     // lines changed since the last read or write (recovery files)
-  // The convention the reader saw in the buffer's file (lf for a new file), for --line-ends keep.
-  TextConvention file_convention = TextConvention::lf;
+  // The form of the buffer's file as it was read (for a new file: LF, its charset decided
+  // as for an ASCII file). What a save writes is files::written_form of it.
+  FileForm file_form;
 };
 
 struct Editor;
@@ -108,6 +133,9 @@ struct Editor {
   std::array<std::string, 31> kill_stack;  // entries 1..30
   int kill_count = 0;
   std::string held_line;
+  // The charsets of the buffers the kill stack's entries and the held line came from.
+  std::array<TextCharset, 31> kill_charsets{};
+  TextCharset held_charset = TextCharset::cp437;
 
   // Search and replace.
   std::string search_pattern;
@@ -131,7 +159,8 @@ struct Editor {
   std::string last_file_name;
   std::string last_pattern;
   machine::SearchRecord search_record{};
-  LineEnds line_ends = LineEnds::dos;  // from --line-ends
+  LineEnds line_ends = LineEnds::keep;  // from --line-ends
+  Charset charset = Charset::keep;      // from --charset
 
   BufferHooks hooks;
 

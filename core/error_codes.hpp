@@ -14,6 +14,7 @@ inline constexpr const char* end_of_file = "EF";       // a file ended before th
 inline constexpr const char* access_denied = "AD";     // the system refused to open, create, delete or rename a file
 inline constexpr const char* file_missing = "FN";      // a file or directory vanished between check and use
 inline constexpr const char* file_io = "IO";           // any other failure of reading or writing a file
+inline constexpr const char* no_character = "CH";     // a line holds a character that the file it goes to cannot hold
 inline constexpr const char* too_many_files = "TF";    // the system has no file handle left
 
 }  // namespace core::error_code

@@ -10,6 +10,7 @@
 #include "core/run_error.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/matching.hpp"
+#include "files/charset.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -37,38 +38,50 @@ std::string typed_text(std::string text, int p, char c, bool insert) {
   return text;
 }
 
-void enter_character(Editor& e, char c) {
+// False when nothing was entered.
+bool enter_character(Editor& e, char c) {
   EditBuffer& b = e.buffer();
   if (b.line_count == 0) {
     store::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return;
+    if (e.op_result != 0) return false;
   }
   const bool insert = b.mode == insert_mode;
   const std::string old_text = store::line_text(e, b.current_line);
   if (insert && static_cast<int>(old_text.size()) > max_edit_length) {
     sound_bell(e);
-    return;
+    return false;
   }
   const int p = text_position(e);
+  if (!files::typed_at_keeps_characters(b.file_form.charset, old_text, p, insert)) {
+    sound_bell(e);
+    return false;
+  }
   if (p > max_text_length) raise_error(error_code::text_too_long);  // the line grows to p
   const std::string text = typed_text(old_text, p, c, insert);
   store::set_line_text(e, b.current_line, text);
   screen::draw_line(e, b.cursor_row, b.current_line, text);
   if (e.parenthesis_switch == 1) edit::kiss(e, 1);
   column_right(e);
+  return true;
 }
 
 // CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
-// it. Column 0 does nothing, also in a shifted window.
+// it (in a UTF-8 file held as its bytes, with all its bytes). Column 0 does nothing, also in
+// a shifted window.
 void backspace(Editor& e) {
   if (e.buffer().cursor_column <= 0) return;
   column_left(e);
   if (e.buffer().mode == insert_mode) {
+    const std::string text = store::line_text(e, e.buffer().current_line);
+    const int p = text_position(e) - 1;
+    if (p < static_cast<int>(text.size())) {
+      const int start = files::character_start(e.buffer().file_form.charset, text, p);
+      for (int k = start; k < p && e.buffer().cursor_column > 0; ++k) column_left(e);
+    }
     edit::delete_character(e);
     return;
   }
-  enter_character(e, ' ');
-  column_left(e);
+  if (enter_character(e, ' ')) column_left(e);
 }
 
 }  // namespace
@@ -83,6 +96,14 @@ void handle_text_mode(Editor& e) {
   }
 }
 
-void type_character(Editor& e) { enter_character(e, e.key_text[0]); }
+// A character the buffer's file cannot hold as typed gives the bell and nothing else.
+void type_character(Editor& e) {
+  const char c = e.key_text[0];
+  if (!files::holds_typed(e.buffer().file_form.charset, static_cast<std::uint8_t>(c))) {
+    sound_bell(e);
+    return;
+  }
+  enter_character(e, c);
+}
 
 }  // namespace core

@@ -2,10 +2,12 @@
 #include "edit/line_commands.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/key_input.hpp"
 #include "core/motion.hpp"
+#include "files/charset.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -25,6 +27,16 @@ void draw_current_line(core::Editor& e, const std::string& text) {
   screen::draw_line(e, e.buffer().cursor_row, e.buffer().current_line, text);
 }
 
+core::TextCharset current_charset(const core::Editor& e) { return e.buffer().file_form.charset; }
+
+// `text`, taken from a buffer of charset `from`, as the current buffer holds it; nothing (and
+// the bell) when it holds a character this buffer cannot.
+std::optional<std::string> held_here(core::Editor& e, const std::string& text, core::TextCharset from) {
+  std::optional<std::string> held = files::recode_line(text, from, current_charset(e));
+  if (!held) core::sound_bell(e);
+  return held;
+}
+
 // Opens an empty line at the cursor's line for a text that follows; false when refused.
 bool open_line_for(core::Editor& e, const std::string& text) {
   open_line(e);
@@ -38,10 +50,12 @@ bool open_line_for(core::Editor& e, const std::string& text) {
 void push_kill(core::Editor& e) {
   if (e.kill_count == kill_stack_size) {
     std::move(e.kill_stack.begin() + 2, e.kill_stack.end(), e.kill_stack.begin() + 1);
+    std::move(e.kill_charsets.begin() + 2, e.kill_charsets.end(), e.kill_charsets.begin() + 1);
   } else {
     ++e.kill_count;
   }
   e.kill_stack[static_cast<std::size_t>(e.kill_count)] = current_text(e);
+  e.kill_charsets[static_cast<std::size_t>(e.kill_count)] = current_charset(e);
 }
 
 // The buffer never loses its last line here: that one is emptied instead.
@@ -63,23 +77,31 @@ void open_line(core::Editor& e) {
   screen::draw_status(e);
 }
 
-// Last killed comes back first, each above the line the cursor was on.
+// Last killed comes back first, each above the line the cursor was on. A line this buffer
+// cannot hold stays on the stack.
 void unkill(core::Editor& e) {
   if (e.kill_count == 0) return;
-  std::string& entry = e.kill_stack[static_cast<std::size_t>(e.kill_count)];
-  const std::string text = entry;
+  const auto top = static_cast<std::size_t>(e.kill_count);
+  std::string& entry = e.kill_stack[top];
+  const std::optional<std::string> held = held_here(e, entry, e.kill_charsets[top]);
+  if (!held) return;
+  const std::string text = *held;
   if (!open_line_for(e, text)) return;
   entry.clear();
   --e.kill_count;
   draw_current_line(e, text);
 }
 
-void get_line(core::Editor& e) { e.held_line = current_text(e); }
+void get_line(core::Editor& e) {
+  e.held_line = current_text(e);
+  e.held_charset = current_charset(e);
+}
 
 // The held line keeps its text, so it can be yanked any number of times.
 void yank_line(core::Editor& e) {
   if (e.held_line.empty()) return;
-  if (!open_line_for(e, e.held_line)) return;
+  const std::optional<std::string> held = held_here(e, e.held_line, e.held_charset);
+  if (!held || !open_line_for(e, *held)) return;
   screen::redraw_all(e);
 }
 

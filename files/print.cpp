@@ -33,6 +33,7 @@ void print_text(core::Editor& e) {
     return;
   }
   screen::show_message(e, message::printing);
+  machine::dos::printer_text_utf8(e.machine, b.file_form.charset == core::TextCharset::utf8_bytes);
   for (int line = b.block_begin; line <= b.block_end; ++line) {
     print_bytes(e, store::line_text(e, line));
     print_bytes(e, "\r\n");

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/error_codes.hpp"
+#include "core/key_input.hpp"
 #include "core/run_error.hpp"
 #include "files/dialogue.hpp"
+#include "files/charset.hpp"
 #include "files/dos_file.hpp"
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
@@ -36,9 +38,23 @@ bool ask_insert_line(core::Editor& e, int& at) {
   return true;
 }
 
+// The lines turned from `from` into the current buffer's charset; false (the lines partly
+// turned) when one has a character that buffer cannot hold.
+bool hold_in_current_buffer(core::Editor& e, std::vector<std::string>& lines, core::TextCharset from,
+                            Encoding (*encoding_of)(core::TextCharset)) {
+  const Encoding to = buffer_encoding(e.buffer().file_form.charset);
+  for (std::string& line : lines) {
+    std::optional<std::string> held = recode(line, encoding_of(from), to);
+    if (!held) return false;
+    line = std::move(*held);
+  }
+  return true;
+}
+
 // Lines first..last (cut to the source's end) of a buffer in memory, taken before anything
-// is inserted, so that copying a buffer into itself takes the section as it stood.
-std::vector<std::string> buffer_section(core::Editor& e, int source_buffer) {
+// is inserted, so that copying a buffer into itself takes the section as it stood. Lines of
+// the other buffer come in the current buffer's charset.
+std::vector<std::string> buffer_section(core::Editor& e, int source_buffer, bool& refused) {
   const core::EditBuffer& source = e.buffers[source_buffer];
   std::vector<std::string> lines;
   const int last = std::min(source.block_end, source.line_count);
@@ -50,22 +66,29 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer) {
       lines.push_back(store::store_get_string(e.store, source_buffer, slot));
     }
   }
+  refused = !hold_in_current_buffer(e, lines, source.file_form.charset, buffer_encoding);
   return lines;
 }
 
-// Lines first..last of a file, as many of them as the file has.
+// Lines first..last of a file, as many of them as the file has, in the current buffer's
+// charset. The whole file is read, so that its charset is decided from all of its text.
 std::vector<std::string> file_section(core::Editor& e, const std::string& name, int first,
-                                      int last, bool& long_line_seen) {
+                                      int last, bool& long_line_seen, bool& refused) {
   screen::show_message(e, message::reading_file);
   open_tracked(e, name, machine::OpenMode::read);
   LineReader reader(tracked_source(e));
-  std::string line;
-  for (int k = 1; k < first && reader.next_line(line); ++k) {
-  }
+  CharsetScan scan;
   std::vector<std::string> lines;
-  for (int k = first; k <= last && reader.next_line(line); ++k) lines.push_back(line);
+  std::string line;
+  for (int k = 1; reader.next_line(line); ++k) {
+    scan.add_line(line);
+    if (k >= first && k <= last) lines.push_back(line);
+  }
   close_quietly(e);
   long_line_seen = reader.long_line_seen();
+  const core::FileForm form = decided_form(e, reader, scan);
+  if (form.byte_order_mark && first == 1 && !lines.empty()) lines[0].erase(0, byte_order_mark.size());
+  refused = !hold_in_current_buffer(e, lines, form.charset, file_encoding);
   return lines;
 }
 
@@ -80,19 +103,25 @@ bool insert_section(core::Editor& e, int at, const std::vector<std::string>& lin
   return true;
 }
 
-bool write_marked_lines(core::Editor& e, RecordWriter& writer) {
-  const core::EditBuffer& b = e.buffer();
-  for (int line = b.block_begin; line <= b.block_end; ++line) {
-    if (!writer.write_line(store::line_view(e, line))) return false;
-  }
-  return writer.finish();
+// Line k of the marked block, k from 1.
+LineAt marked_line(core::Editor& e) {
+  return [&e](int k) { return store::line_view(e, e.buffer().block_begin + k - 1); };
+}
+
+int marked_count(const core::Editor& e) { return e.buffer().block_end - e.buffer().block_begin + 1; }
+
+// The marked lines into a file of `form`, after its text when appending.
+bool write_marked_lines(core::Editor& e, RecordWriter& writer, const core::FileForm& form) {
+  return write_text(writer, form, e.buffer().file_form.charset, marked_count(e), marked_line(e));
 }
 
 void write_new_file(core::Editor& e, const std::string& name) {
   create_tracked(e, name);
-  // A new file takes the convention of the buffer the section comes from.
-  RecordWriter writer(tracked_sink(e), written_convention(e, e.buffer().file_convention));
-  if (write_marked_lines(e, writer) && commit_and_close(e) != DosError::disk_full) return;
+  // A new file takes the form of the buffer the section comes from, every line ended.
+  core::FileForm form = written_form(e, e.buffer().file_form);
+  form.last_line_ended = true;
+  RecordWriter writer(tracked_sink(e), form);
+  if (write_marked_lines(e, writer, form) && commit_and_close(e) != DosError::disk_full) return;
   close_quietly(e);
   machine::dos::delete_file(e.machine, name);
   report_disk_full(e);
@@ -113,21 +142,40 @@ void restore_file(core::Editor& e, const std::string& name, std::uint32_t text_e
   }
 }
 
-void append_to_file(core::Editor& e, const std::string& name) {
-  open_tracked(e, name, machine::OpenMode::read_write);
-  const std::uint32_t old_length = tracked_file_length(e);
-  LineReader reader(tracked_source(e));
+// The form of the file open for appending, read to its end (its charset decided from all of
+// its text); the reader is left after the end of the text.
+core::FileForm appended_form(core::Editor& e, LineReader& reader) {
+  CharsetScan scan;
+  for (std::string line; reader.next_line(line);) scan.add_line(line);
   // Writing after the end mark would destroy whatever stands behind it.
   if (reader.text_after_end()) {
     close_quietly(e);
     core::raise_error(core::error_code::text_after_end);
   }
+  core::FileForm form = written_form(e, decided_form(e, reader, scan));
+  form.byte_order_mark = false;  // the file has its own, if any
+  form.last_line_ended = true;
+  return form;
+}
+
+// Appends the marked lines; a line holding a character the file cannot hold leaves the
+// file untouched and sounds the bell.
+void append_to_file(core::Editor& e, const std::string& name) {
+  open_tracked(e, name, machine::OpenMode::read_write);
+  const std::uint32_t old_length = tracked_file_length(e);
+  LineReader reader(tracked_source(e));
+  const core::FileForm form = appended_form(e, reader);
+  if (!recodable_lines(e.buffer().file_form.charset, form.charset, marked_count(e), marked_line(e))) {
+    close_quietly(e);
+    core::sound_bell(e);
+    return;
+  }
   const std::uint32_t text_end = reader.text_end_offset();
   seek_tracked(e, text_end);
-  RecordWriter writer(tracked_sink(e), written_convention(e, reader.convention()), text_end);
+  RecordWriter writer(tracked_sink(e), form, text_end);
   // A last line without its line end gets one, so the section starts on a line of its own.
   const bool written = (reader.ends_at_line_start() || writer.write_bytes(writer.line_end())) &&
-                       write_marked_lines(e, writer) && truncate_tracked(e);
+                       write_marked_lines(e, writer, form) && truncate_tracked(e);
   if (written && commit_and_close(e) != DosError::disk_full) return;
   close_quietly(e);
   restore_file(e, name, text_end, old_length);
@@ -167,8 +215,13 @@ bool read_section(core::Editor& e, const std::string& name) {
   if (!ask_section(e, source, source.line_count, read_rules)) return false;
   int at = 0;
   if (!ask_insert_line(e, at)) return false;
+  bool refused = false;
   if (from_memory) {
-    const std::vector<std::string> lines = buffer_section(e, from_other ? other : e.current_buffer);
+    const std::vector<std::string> lines = buffer_section(e, from_other ? other : e.current_buffer, refused);
+    if (refused) {
+      core::sound_bell(e);
+      return true;
+    }
     if (insert_section(e, at, lines)) {
       e.buffer().block_begin = at;
       e.buffer().block_end = at + static_cast<int>(lines.size()) - 1;
@@ -177,8 +230,12 @@ bool read_section(core::Editor& e, const std::string& name) {
   }
   bool long_line_seen = false;
   const std::vector<std::string> lines =
-      file_section(e, name, source.block_begin, source.block_end, long_line_seen);
-  insert_section(e, at, lines);
+      file_section(e, name, source.block_begin, source.block_end, long_line_seen, refused);
+  if (refused) {
+    core::sound_bell(e);
+  } else {
+    insert_section(e, at, lines);
+  }
   e.buffer().block_begin = 0;
   e.buffer().block_end = 0;
   if (long_line_seen) core::raise_error(core::error_code::line_too_long);

@@ -36,10 +36,12 @@ void refuse_more_lines(core::Editor& e) {
 }
 
 // Appends the file's lines to the current buffer; false when max_lines stopped the reading.
-// In a freshly opened buffer line k lives in slot k.
-bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader) {
+// In a freshly opened buffer line k lives in slot k. Every line read is scanned, the refused
+// one too.
+bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader, CharsetScan& scan) {
   std::string line;
   while (reader.next_line(line)) {
+    scan.add_line(line);
     if (b.line_count + 1 > b.max_lines) {
       refuse_more_lines(e);
       return false;
@@ -75,12 +77,21 @@ void make_backup(core::Editor& e, const core::EditBuffer& b) {
   if (renamed != DosError::none && renamed != DosError::file_not_found) raise_dos_error(renamed);
 }
 
-bool write_all_lines(core::Editor& e, const core::EditBuffer& b) {
-  RecordWriter writer(tracked_sink(e), written_convention(e, b.file_convention));
-  for (int line = 1; line <= b.line_count; ++line) {
-    if (!writer.write_line(store::line_view(e, line))) return false;
+// Puts the lines first..line_count as the buffer's charset holds them: the byte-order mark
+// off the file's first line, UTF-8 turned into code page 437 codes.
+void hold_characters(core::Editor& e, const core::EditBuffer& b, int first, const CharsetScan& scan) {
+  if (first > b.line_count) return;
+  const core::TextCharset charset = b.file_form.charset;
+  if (b.file_form.byte_order_mark) {
+    store::set_line_text(e, first, store::line_text(e, first).substr(byte_order_mark.size()));
   }
-  return writer.finish();
+  if (charset != core::TextCharset::utf8 || !scan.non_ascii()) return;
+  for (int line = first; line <= b.line_count; ++line) {
+    const std::string_view text = store::line_view(e, line);
+    std::optional<std::string> codes = recode(text, Encoding::utf8, Encoding::code_page);
+    // The scan found every character decodable; a line in pieces may still split one.
+    if (codes && *codes != text) store::set_line_text(e, line, *codes);
+  }
 }
 
 }  // namespace
@@ -99,19 +110,47 @@ bool file_present(core::Editor& e, const std::string& name) {
   return length > 0;
 }
 
-core::TextConvention written_convention(const core::Editor& e, core::TextConvention seen) {
+core::FileForm written_form(const core::Editor& e, core::FileForm seen) {
   switch (e.line_ends) {
-    case core::LineEnds::dos: return core::TextConvention::dos;
-    case core::LineEnds::lf: return core::TextConvention::lf;
+    case core::LineEnds::dos:
+      seen.line_end = core::LineEnd::crlf;
+      seen.end_mark = core::EndMark::filled;
+      seen.last_line_ended = true;
+      break;
+    case core::LineEnds::lf:
+      seen.line_end = core::LineEnd::lf;
+      seen.end_mark = core::EndMark::none;
+      seen.last_line_ended = true;
+      break;
     case core::LineEnds::keep: break;
   }
   return seen;
 }
 
+core::FileForm new_file_form(const core::Editor& e) {
+  core::FileForm form;
+  form.charset = decided_charset(CharsetScan{}, e.charset, written_form(e, form).line_end);
+  return form;
+}
+
+core::FileForm decided_form(const core::Editor& e, const LineReader& reader, const CharsetScan& scan) {
+  core::FileForm form = reader.form();
+  form.charset = decided_charset(scan, e.charset, written_form(e, form).line_end);
+  form.byte_order_mark = form.charset != core::TextCharset::cp437 && scan.starts_with_mark();
+  return form;
+}
+
+bool write_buffer_text(const core::Editor& e, const core::EditBuffer& b, RecordWriter::Sink sink,
+                       const LineAt& line) {
+  const core::FileForm form = written_form(e, b.file_form);
+  RecordWriter writer(std::move(sink), form);
+  return write_text(writer, form, b.file_form.charset, b.line_count, line);
+}
+
 void read_buffer_file(core::Editor& e) {
   e.op_result = 0;
   core::EditBuffer& b = e.buffer();
-  b.file_convention = core::TextConvention::lf;
+  b.file_form = new_file_form(e);
   if (!file_present(e, b.file_name)) {
     e.op_result = 2;
     return;
@@ -124,11 +163,15 @@ void read_buffer_file(core::Editor& e) {
   open_tracked(e, b.file_name, machine::OpenMode::read);
   b.cannot_save_why = core::CannotSave::not_read_whole;
   LineReader reader(tracked_source(e));
-  const bool complete = load_lines(e, b, reader);
+  CharsetScan scan;
+  const int first = b.line_count + 1;
+  const bool complete = load_lines(e, b, reader, scan);
+  for (std::string rest; !complete && reader.next_line(rest);) scan.add_line(rest);
   const bool trailing = complete && reader.text_after_end();
   close_quietly(e);
+  b.file_form = decided_form(e, reader, scan);
+  hold_characters(e, b, first, scan);
   b.changed = false;
-  b.file_convention = reader.convention();
   const bool altered = reader.long_line_seen() || trailing;
   b.cannot_save = complete && !altered ? cannot_save_before : 1;
   b.cannot_save_why = complete && !altered ? why_before : core::CannotSave::not_read_whole;
@@ -142,7 +185,8 @@ void write_buffer_file(core::Editor& e) {
   enter_buffer_directory(e, b);
   if (b.is_new_file == 0) make_backup(e, b);
   create_tracked(e, b.file_name);
-  if (!write_all_lines(e, b) || commit_and_close(e) == DosError::disk_full) {
+  const bool written = write_buffer_text(e, b, tracked_sink(e), [&](int k) { return store::line_view(e, k); });
+  if (!written || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
     machine::dos::delete_file(e.machine, b.file_name);
     e.op_result = 1;

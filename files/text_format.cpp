@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/error_codes.hpp"
+#include "core/run_error.hpp"
+#include "files/charset.hpp"
+
 namespace files {
 
 int LineReader::next_byte() {
@@ -60,12 +64,15 @@ bool LineReader::next_line(std::string& line) {
       return !line.empty();
     }
     last_byte_ = byte;
-    if (byte == '\n') return true;
+    if (byte == '\n') {
+      ++lf_lines_;
+      return true;
+    }
     if (byte == '\r') {
       const int following = next_byte();
       if (following == '\n') {
         last_byte_ = following;
-        crlf_seen_ = true;
+        ++crlf_lines_;
         return true;
       }
       unread(following);
@@ -95,8 +102,21 @@ bool LineReader::text_after_end() {
   return false;
 }
 
-core::TextConvention LineReader::convention() const {
-  return crlf_seen_ || mark_seen_ ? core::TextConvention::dos : core::TextConvention::lf;
+core::LineEnd LineReader::line_end() const {
+  return crlf_lines_ > 0 && crlf_lines_ >= lf_lines_ ? core::LineEnd::crlf : core::LineEnd::lf;
+}
+
+core::EndMark LineReader::end_mark() const {
+  if (!mark_seen_) return core::EndMark::none;
+  return consumed_ % record_bytes == 0 ? core::EndMark::filled : core::EndMark::single;
+}
+
+core::FileForm LineReader::form() const {
+  core::FileForm form;
+  form.line_end = line_end();
+  form.end_mark = end_mark();
+  form.last_line_ended = ends_at_line_start();
+  return form;
 }
 
 int filling_bytes(std::uint32_t offset) {
@@ -132,7 +152,7 @@ bool RecordWriter::write_bytes(std::string_view bytes) {
 }
 
 std::string_view RecordWriter::line_end() const {
-  return convention_ == core::TextConvention::dos ? "\r\n" : "\n";
+  return form_.line_end == core::LineEnd::crlf ? "\r\n" : "\n";
 }
 
 bool RecordWriter::write_line(std::string_view text) {
@@ -150,11 +170,42 @@ bool RecordWriter::write_line(std::string_view text) {
 }
 
 bool RecordWriter::finish() {
-  const bool filled = convention_ == core::TextConvention::dos;
-  for (int n = filled ? filling_bytes(offset_) : 0; n > 0; --n) {
+  int marks = 0;
+  if (form_.end_mark == core::EndMark::filled) marks = filling_bytes(offset_);
+  if (form_.end_mark == core::EndMark::single && offset_ > start_offset_) marks = 1;
+  for (; marks > 0; --marks) {
     if (!put(end_of_text_mark)) return false;
   }
   return flush();
+}
+
+bool write_text(RecordWriter& writer, const core::FileForm& form, core::TextCharset from, int count,
+                const LineAt& line) {
+  const Encoding held = buffer_encoding(from);
+  const Encoding written = file_encoding(form.charset);
+  if (count > 0 && form.byte_order_mark && !writer.write_bytes(byte_order_mark)) return false;
+  for (int k = 1; k <= count; ++k) {
+    const std::string_view text = line(k);
+    std::optional<std::string> recoded;
+    if (held != written && !is_ascii(text)) {
+      recoded = recode(text, held, written);
+      if (!recoded) core::raise_error(core::error_code::no_character);
+    }
+    const std::string_view bytes = recoded ? std::string_view(*recoded) : text;
+    const bool ended = k < count || form.last_line_ended;
+    if (!(ended ? writer.write_line(bytes) : writer.write_bytes(bytes))) return false;
+  }
+  return writer.finish();
+}
+
+bool recodable_lines(core::TextCharset from, core::TextCharset to, int count, const LineAt& line) {
+  const Encoding held = buffer_encoding(from);
+  const Encoding written = file_encoding(to);
+  if (held == written) return true;
+  for (int k = 1; k <= count; ++k) {
+    if (!is_ascii(line(k)) && !recode(line(k), held, written)) return false;
+  }
+  return true;
 }
 
 }  // namespace files

@@ -6,8 +6,9 @@
 // Lines longer than 32767 characters come out in pieces of 32767.
 //
 // Writing: each line followed by CR LF, in records of 128 bytes; the rest of the last record is
-// filled with 1Ah. Or, for files kept as Linux files, each line followed by LF and nothing
-// else. Nothing at all is written for no lines.
+// filled with 1Ah. Or, as a file's form has it (core::FileForm), each line followed by LF or
+// CR LF, then one 1Ah, the filling or nothing, the last line's end left out when the file had
+// none. Nothing at all is written for no lines.
 #pragma once
 
 #include <array>
@@ -47,9 +48,15 @@ class LineReader {
   std::uint32_t text_end_offset() const { return text_end_offset_; }
   // The text is empty or its last byte is LF: appended lines start on a line of their own.
   bool ends_at_line_start() const { return last_byte_ == -1 || last_byte_ == '\n'; }
-  // After the end of the text: lf when no line ended in CR LF and no 1Ah was found (a text
-  // with no line end at all counts as lf), dos otherwise.
-  core::TextConvention convention() const;
+  // After the end of the text: crlf when at least as many lines ended in CR LF as in a lone
+  // LF (and one did), else lf.
+  core::LineEnd line_end() const;
+  // After text_after_end: none without 1Ah; filled when the file's length is a whole number
+  // of records, else single.
+  core::EndMark end_mark() const;
+  // The line end, end mark and last line's end of the text read (its charset left to the
+  // caller).
+  core::FileForm form() const;
 
  private:
   int next_byte();  // -1 at the physical end
@@ -67,7 +74,8 @@ class LineReader {
   int last_byte_ = -1;           // last byte of the text, -1 before the first
   bool ended_ = false;
   bool mark_seen_ = false;
-  bool crlf_seen_ = false;
+  int crlf_lines_ = 0;
+  int lf_lines_ = 0;
   bool long_line_seen_ = false;
   std::uint32_t text_end_offset_ = 0;
 };
@@ -81,29 +89,43 @@ class RecordWriter {
   // `start_offset`: where in the file writing begins, so that the filling ends on a record
   // boundary of the whole file.
   explicit RecordWriter(Sink sink, std::uint32_t start_offset = 0)
-      : RecordWriter(std::move(sink), core::TextConvention::dos, start_offset) {}
-  RecordWriter(Sink sink, core::TextConvention convention, std::uint32_t start_offset = 0)
-      : sink_(std::move(sink)), convention_(convention), offset_(start_offset) {}
+      : RecordWriter(std::move(sink), core::dos_form, start_offset) {}
+  // Only the form's line end and end mark matter here.
+  RecordWriter(Sink sink, const core::FileForm& form, std::uint32_t start_offset = 0)
+      : sink_(std::move(sink)), form_(form), start_offset_(start_offset), offset_(start_offset) {}
 
-  // "\r\n" or "\n", as the convention has it.
+  // "\r\n" or "\n", as the form has it.
   std::string_view line_end() const;
 
   // Each returns false once the disk has been found full; later calls then do nothing.
   bool write_line(std::string_view text);  // the text followed by line_end()
   bool write_bytes(std::string_view bytes);
-  bool finish();  // dos: fills the last record with 1Ah; then flushes
+  bool finish();  // the end mark after anything written (one 1Ah or the filling); then flushes
 
  private:
   bool put(std::uint8_t byte);
   bool flush();
 
   Sink sink_;
-  core::TextConvention convention_;
+  core::FileForm form_;
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
   std::size_t buffered_ = 0;
+  std::uint32_t start_offset_ = 0;
   std::uint32_t offset_ = 0;  // file offset of the next byte to be written
   bool full_ = false;
 };
+
+// Writes a text of `count` lines, line k (from 1) given by `line(k)` in the encoding of a
+// buffer of charset `from`, as a file of `form` holds it: the byte-order mark first when the
+// form has one, each line in the form's charset and line end (the last one's left out when
+// the form has none), the end mark. False when the disk was found full. A line that has no
+// form in the file's charset raises a run-time error: callers check with recodable_lines
+// wherever the charsets can differ in that way.
+using LineAt = std::function<std::string_view(int)>;
+bool write_text(RecordWriter& writer, const core::FileForm& form, core::TextCharset from, int count,
+                const LineAt& line);
+// Every one of the lines has a form in a file of charset `to`.
+bool recodable_lines(core::TextCharset from, core::TextCharset to, int count, const LineAt& line);
 
 // Count of 1Ah bytes that complete the record in which `offset` lies (0 on a boundary).
 int filling_bytes(std::uint32_t offset);

@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Reads with the source handing out at most `chunk` bytes at a time (the reader must not
 // depend on how the bytes arrive).
 std::vector<std::string> read_lines(const Bytes& bytes, std::size_t chunk,
-                                    core::TextConvention* seen = nullptr) {
+                                    core::LineEnd* seen = nullptr) {
   std::size_t at = 0;
   files::LineReader reader([&](std::span<std::uint8_t> out) {
     const std::size_t n = std::min({out.size(), bytes.size() - at, chunk});
@@ -30,20 +30,20 @@ std::vector<std::string> read_lines(const Bytes& bytes, std::size_t chunk,
   }
   if (seen != nullptr) {
     reader.text_after_end();
-    *seen = reader.convention();
+    *seen = reader.line_end();
   }
   return lines;
 }
 
-Bytes write_lines(const std::vector<std::string>& lines, core::TextConvention convention) {
+Bytes write_lines(const std::vector<std::string>& lines, const core::FileForm& form) {
   Bytes out;
   files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
-  }, convention);
+  }, form);
   for (const std::string& line : lines) fuzz::check(writer.write_line(line), "write_line");
   fuzz::check(writer.finish(), "finish");
-  if (convention == core::TextConvention::dos) fuzz::check(out.size() % files::record_bytes == 0, "whole records");
+  if (form.end_mark == core::EndMark::filled) fuzz::check(out.size() % files::record_bytes == 0, "whole records");
   return out;
 }
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes input(data, data + size);
   const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 128;
   const bool lf = size > 0 && (data[0] & 0x80) != 0;
-  const core::TextConvention convention = lf ? core::TextConvention::lf : core::TextConvention::dos;
+  const core::FileForm form = lf ? core::FileForm{} : core::dos_form;
   const std::vector<std::string> lines = read_lines(input, chunk);
   fuzz::check(lines == read_lines(input, files::file_buffer_bytes), "reading is chunk-independent");
   std::vector<std::string> expected = lines;
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& line : expected) {
     if (lf && !line.empty() && line.back() == '\r') line.pop_back(), cr_lost = true;
   }
-  const Bytes written = write_lines(lines, convention);
-  core::TextConvention seen{};
+  const Bytes written = write_lines(lines, form);
+  core::LineEnd seen{};
   const std::vector<std::string> again = read_lines(written, chunk, &seen);
   fuzz::check(again == expected, "lines survive a write and a read");
-  if (!cr_lost) fuzz::check(seen == convention || lines.empty(), "the written convention is seen");
-  if (!cr_lost) fuzz::check(write_lines(again, convention) == written, "writing is stable");
+  if (!cr_lost) fuzz::check(seen == form.line_end || lines.empty(), "the written line end is seen");
+  if (!cr_lost) fuzz::check(write_lines(again, form) == written, "writing is stable");
   return 0;
 }

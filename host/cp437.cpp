@@ -73,20 +73,6 @@ constexpr std::array<Utf8, 256> make_utf8() {
 
 constexpr std::array<Utf8, 256> utf8_forms = make_utf8();
 
-// Look-alike characters a user may type for a code page 437 glyph.
-// Columns: code point, byte.
-struct Alias {
-  char32_t code_point;
-  std::uint8_t byte;
-};
-constexpr Alias aliases[] = {
-    {0x03B2, 0xE1},  // Greek beta for sharp s
-    {0x03BC, 0xE6},  // Greek mu for micro sign
-    {0x2126, 0xEA},  // ohm sign for Omega
-    {0x2208, 0xEE},  // element-of for epsilon
-    {0x212B, 0x8F},  // angstrom sign for A with ring
-};
-
 }  // namespace
 
 char32_t cp437_glyph(std::uint8_t byte) { return glyphs[byte]; }
@@ -102,9 +88,6 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point) {
   // glyphs (and look-alikes of them) are not typed.
   for (int i = 0x7F; i < 256; ++i) {
     if (glyphs[i] == code_point) return static_cast<std::uint8_t>(i);
-  }
-  for (const Alias& a : aliases) {
-    if (a.code_point == code_point) return a.byte;
   }
   return std::nullopt;
 }

@@ -15,9 +15,10 @@ char32_t cp437_glyph(std::uint8_t byte);
 std::string_view cp437_utf8(std::uint8_t byte);
 
 // The byte a typed or pasted character becomes, or nothing when it has none. ASCII 20h-7Eh is
-// itself; other code page 437 glyphs (and a few look-alikes, such as Greek beta for E1h) give
-// their byte; the glyph forms of 01h-1Fh give nothing, so that typed text never turns into a
-// control key; controls and every other character give nothing.
+// itself; other code page 437 glyphs give their byte; look-alikes (Greek beta for E1h, sharp
+// s) give nothing, since a UTF-8 file would get the other character; the glyph forms of
+// 01h-1Fh give nothing, so that typed text never turns into a control key; controls and
+// every other character give nothing.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
 
 }  // namespace host

@@ -68,7 +68,9 @@ class MemoryPrinter : public PrinterSink {
   bool ready() override { return is_ready; }
   void write(std::uint8_t byte) override { printed.push_back(static_cast<char>(byte)); }
   void end_job() override { ++jobs; }
+  void set_utf8_text(bool utf8) override { utf8_text = utf8; }
   bool is_ready = true;
+  bool utf8_text = false;  // what the last set_utf8_text said
   std::string printed;
   int jobs = 0;
 };

@@ -277,8 +277,9 @@ void KeyDecoder::emit_code(std::uint32_t code, std::uint32_t shifted_code, Modif
   }
   if (mods.shift && shifted_code != 0) code = shifted_code;
   if (mods.shift && code >= 'a' && code <= 'z') code -= 'a' - 'A';
-  auto byte = code >= 0x20 ? cp437_from_unicode(static_cast<char32_t>(code)) : std::nullopt;
-  if (!byte) return emit(Key::none);
+  if (code < 0x20) return emit(Key::none);
+  auto byte = cp437_from_unicode(static_cast<char32_t>(code));
+  if (!byte) return emit(Key::uncoded_character, mods);
   emit(Key::character, mods, *byte);
 }
 
@@ -344,8 +345,8 @@ void KeyDecoder::utf8(std::uint8_t byte) {
   if (!valid) return reset();
   auto cp = cp437_from_unicode(code_point_);
   if (cp) return emit(Key::character, {}, *cp);
-  // A character without a byte is a key without a word; inside a paste it just goes.
-  paste_ ? reset() : emit(Key::none);
+  // A character without a byte is a key without a word, typed or pasted: the bell tells.
+  emit(Key::uncoded_character);
 }
 
 // Inside a bracketed paste everything but the end marker is text: CR, LF and CR LF are one

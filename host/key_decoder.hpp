@@ -1,8 +1,9 @@
 // Turns the bytes a terminal sends into key events. A pure state machine: it is fed bytes and
 // the time that passed without input, and never reads or sleeps itself.
 //
-// A key the decoder knows no name for (F11, F12, a character outside code page 437, ...)
-// comes out as Key::none with its bytes, so that the key viewer can show it.
+// A key the decoder knows no name for (F11, F12, ...) comes out as Key::none with its bytes,
+// so that the key viewer can show it; a character outside code page 437 as
+// Key::uncoded_character.
 //
 // Every common encoding is accepted at all times: legacy xterm/VT sequences with modifier
 // parameters, SS3 forms, tilde keys, the Linux console's and rxvt's forms, xterm

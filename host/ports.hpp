@@ -17,6 +17,7 @@ enum class Key : std::uint8_t {
   f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,
   keypad_0, keypad_1, keypad_2, keypad_3, keypad_4, keypad_5, keypad_6, keypad_7, keypad_8,
   keypad_9, keypad_dot, keypad_enter, keypad_plus, keypad_minus, keypad_star, keypad_slash,
+  uncoded_character,  // a typed character that has no code page 437 byte (the bell answers it)
 };
 
 struct Modifiers {
@@ -103,6 +104,9 @@ class PrinterSink {
   virtual void write(std::uint8_t byte) = 0;
   // Ends one printed section (a job for a print queue); a file sink just flushes.
   virtual void end_job() = 0;
+  // The bytes of the jobs that follow are UTF-8 text (true) or code page 437 (false, at
+  // first). A sink that keeps every byte as it is ignores it.
+  virtual void set_utf8_text(bool utf8) { (void)utf8; }
 };
 
 }  // namespace host

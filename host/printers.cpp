@@ -16,6 +16,7 @@
 
 #include "host/cp437.hpp"
 #include "host/fd_io.hpp"
+#include "host/utf8.hpp"
 
 namespace host {
 namespace {
@@ -134,12 +135,16 @@ bool FilePrinter::flush() {
   return ok;
 }
 
-std::string printable_utf8(const std::string& bytes) {
+std::string printable_utf8(const std::string& bytes, bool utf8_text) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto b = static_cast<std::uint8_t>(bytes[i]);
     if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (b == '\n' || b == '\r' || b == '\t' || b == '\f') {
+    std::size_t end = i;
+    if (utf8_text && b >= 0x80 && next_utf8_character(bytes, end)) {
+      out.append(bytes, i, end - i);
+      i = end - 1;
+    } else if (b == '\n' || b == '\r' || b == '\t' || b == '\f') {
       out += static_cast<char>(b);
     } else {
       out += cp437_utf8(b);
@@ -168,7 +173,7 @@ void QueuePrinter::write(std::uint8_t byte) { job_ += static_cast<char>(byte); }
 
 void QueuePrinter::end_job() {
   if (job_.empty()) return;
-  std::string text = printable_utf8(job_);
+  std::string text = printable_utf8(job_, utf8_text_);
   job_.clear();
   int fd = ::memfd_create("merivex-print-job", MFD_CLOEXEC);  // a file only lp will read
   if (fd < 0) return;

@@ -35,13 +35,16 @@ class QueuePrinter : public PrinterSink {
   bool ready() override;
   void write(std::uint8_t byte) override;
   void end_job() override;
+  void set_utf8_text(bool utf8) override { utf8_text_ = utf8; }
 
  private:
   std::string name_, lp_, lpstat_;
   std::string job_;
+  bool utf8_text_ = false;
 };
 
-// The job text QueuePrinter sends for the printed bytes `bytes`.
-std::string printable_utf8(const std::string& bytes);
+// The job text QueuePrinter sends for the printed bytes `bytes`. With `utf8_text`, valid
+// UTF-8 sequences pass as they are; every other byte is taken as code page 437.
+std::string printable_utf8(const std::string& bytes, bool utf8_text = false);
 
 }  // namespace host

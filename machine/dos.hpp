@@ -99,6 +99,9 @@ DosError commit_file(Machine& m, std::uint16_t handle);
 // --- character devices, clock, command tail ---
 void console_output(Machine& m, std::uint8_t ch);  // 02h; character 7 rings the bell
 void printer_output(Machine& m, std::uint8_t ch);  // 05h
+// The printed text that follows is UTF-8 (true) or code page 437 (false), for a printer that
+// turns the text into characters.
+void printer_text_utf8(Machine& m, bool utf8);
 bool key_available(Machine& m);                    // 0Bh: a key is waiting, left unread
 DosTime time_of_day(Machine& m);                   // 2Ch
 std::string command_tail(const Machine& m);        // the program prefix's command line, as typed

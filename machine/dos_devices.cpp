@@ -48,6 +48,10 @@ void printer_output(Machine& m, std::uint8_t ch) {
   }
 }
 
+void printer_text_utf8(Machine& m, bool utf8) {
+  if (m.ports.printer != nullptr) m.ports.printer->set_utf8_text(utf8);
+}
+
 // The DOS clock counts timer ticks, so hundredths move in steps of about 5.5.
 DosTime time_of_day(Machine& m) {
   host::TimeOfDay t = host_time_of_day(m);

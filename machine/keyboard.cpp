@@ -7,6 +7,11 @@
 namespace machine {
 
 void buffer_key_event(Machine& m, const host::KeyEvent& event) {
+  // A character no key of this keyboard types: nothing is inserted, and the user hears why.
+  if (event.key == host::Key::uncoded_character) {
+    if (m.ports.terminal != nullptr) m.ports.terminal->bell();
+    return;
+  }
   std::optional<KeyStroke> stroke;
   if (event.scripted) {
     stroke = KeyStroke{event.scripted_word, event.scripted_shift};

@@ -9,7 +9,8 @@ namespace machine {
 struct Machine;
 
 // Puts the key word of one terminal event at the end of the buffer (a scripted event as it
-// is; an event this keyboard cannot produce is dropped).
+// is; an event this keyboard cannot produce is dropped, a typed character without a code
+// page 437 byte with the bell).
 void buffer_key_event(Machine& m, const host::KeyEvent& event);
 // Takes every key event the terminal has ready (without waiting) into the buffer; true when
 // the buffer is not empty. Also refreshes the display when it is due.

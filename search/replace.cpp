@@ -6,6 +6,7 @@
 
 #include "core/key_input.hpp"
 #include "core/motion.hpp"
+#include "files/charset.hpp"
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
 #include "screen/screen.hpp"
@@ -123,7 +124,19 @@ bool replace_in_line(core::Editor& e, int line, const Pattern& pattern) {
   return fits;
 }
 
+// A replacement holding a character the buffer's file cannot hold as typed is refused with
+// the bell: it would put into the file bytes invalid in its own encoding.
+bool replacement_held(core::Editor& e) {
+  if (files::holds_typed_text(e.buffer().file_form.charset, e.replacement)) return true;
+  core::sound_bell(e);
+  return false;
+}
+
 void replace_non_stop(core::Editor& e) {
+  if (!replacement_held(e)) {
+    screen::redraw_all(e);
+    return;
+  }
   screen::show_message(e, searching_message);
   const Pattern pattern(e.search_pattern);
   for (int line = e.search_first; line <= e.search_last; ++line) {
@@ -172,6 +185,7 @@ void execute_replacement(core::Editor& e) {
   const int p = core::text_position(e);
   const std::string text = store::line_text(e, b.current_line);
   if (pattern.find(upper_cased(text), p) != p) return;
+  if (!replacement_held(e)) return;
   if (!replacement_fits(e, pattern, static_cast<int>(text.size()))) {
     core::sound_bell(e);
     return;

@@ -55,20 +55,26 @@ bool valid_queue_name(const std::string& name) {
   });
 }
 
-// The values of --line-ends.
-// Columns: the value as typed, the choice it stands for.
-struct LineEndsName {
+// The values of --line-ends and --charset. Columns: the value as typed, the choice.
+template <typename Choice>
+struct ChoiceName {
   const char* name;
-  core::LineEnds choice;
+  Choice choice;
 };
-constexpr std::array<LineEndsName, 3> line_ends_names{{
+constexpr std::array<ChoiceName<core::LineEnds>, 3> line_ends_names{{
+    {"keep", core::LineEnds::keep},
     {"dos", core::LineEnds::dos},
     {"lf", core::LineEnds::lf},
-    {"keep", core::LineEnds::keep},
+}};
+constexpr std::array<ChoiceName<core::Charset>, 3> charset_names{{
+    {"keep", core::Charset::keep},
+    {"cp437", core::Charset::cp437},
+    {"utf-8", core::Charset::utf8},
 }};
 
-bool parse_line_ends(const std::string& value, core::LineEnds& out) {
-  for (const LineEndsName& n : line_ends_names) {
+template <typename Choice, std::size_t N>
+bool parse_choice(const std::array<ChoiceName<Choice>, N>& names, const std::string& value, Choice& out) {
+  for (const ChoiceName<Choice>& n : names) {
     if (value == n.name) {
       out = n.choice;
       return true;
@@ -138,8 +144,12 @@ struct Parser {
                std::to_string(env.pc ? pc_max_memory_kb : int49_max_memory_kb);
       }
     } else if (matches("--line-ends")) {
-      if (!value_of("--line-ends", value) || !parse_line_ends(value, o.line_ends)) {
-        return "--line-ends needs dos, lf or keep";
+      if (!value_of("--line-ends", value) || !parse_choice(line_ends_names, value, o.line_ends)) {
+        return "--line-ends needs keep, dos or lf";
+      }
+    } else if (matches("--charset")) {
+      if (!value_of("--charset", value) || !parse_choice(charset_names, value, o.charset)) {
+        return "--charset needs keep, cp437 or utf-8";
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
@@ -177,8 +187,8 @@ std::string usage_text(const Environment& env) {
   const std::string& p = env.program_name;
   const std::string mono = env.pc ? " [--mono]" : "";
   return "usage: " + p + " [--drive L=DIR]... [--settings FILE] [--printer FILE | --printer-queue NAME]\n"
-         "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono +
-         " [--line-ends dos|lf|keep] [NAME]\n"
+         "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono + " [--line-ends keep|dos|lf]\n"
+         "       " + std::string(p.size(), ' ') + " [--charset keep|cp437|utf-8] [NAME]\n"
          "       " + p + " --keys | --recovered | --help | --version\n"
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
@@ -187,9 +197,13 @@ std::string usage_text(const Environment& env) {
          "                        default queue), one job each, through lp\n"
          "  --memory KB           conventional memory of the machine (default 640)\n" +
          (env.pc ? "  --mono                monochrome adapter (video mode 7)\n" : "") +
-         "  --line-ends CHOICE    how saved lines end: dos (CR LF and 1Ah filling, the\n"
-         "                        default), lf (LF alone), or keep (LF for a file read with\n"
-         "                        LF alone and for a new file, dos otherwise)\n"
+         "  --line-ends CHOICE    how saved lines end: keep (the default: as in the file\n"
+         "                        read, with its 1Ah end mark if it had one; LF for a new\n"
+         "                        file), dos (CR LF, the last record filled with 1Ah) or lf\n"
+         "  --charset CHOICE      characters of files: keep (the default: a UTF-8 file stays\n"
+         "                        UTF-8, any other is code page 437), cp437 (every file's\n"
+         "                        bytes as they are) or utf-8 (every file as UTF-8)\n"
+         "                        (--line-ends dos --charset cp437: the exact DOS format)\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
          "  --recovered           list the recovery files, newest first, and the file of each\n"
          "  NAME                  the file to edit (asked for when not given)\n"

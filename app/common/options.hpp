@@ -20,7 +20,8 @@ struct Options {
   std::string printer_queue;                  // --printer-queue NAME
   std::uint32_t memory_kb = 640;
   bool mono = false;                          // PC only
-  core::LineEnds line_ends = core::LineEnds::dos;  // --line-ends dos|lf|keep
+  core::LineEnds line_ends = core::LineEnds::keep;  // --line-ends keep|dos|lf
+  core::Charset charset = core::Charset::keep;       // --charset keep|cp437|utf-8
   std::string name;                           // NAME as given
 };
 

@@ -75,16 +75,21 @@ bool write_to(int fd, std::span<const std::uint8_t> bytes, int& error) {
   return true;
 }
 
-// Writes the lines to a new file `path` (0600, never an existing file or a link) and syncs it.
-std::string write_new_file(const fs::path& path, const std::vector<std::string>& lines,
-                           core::TextConvention convention) {
+// Writes the lines of buffer `b` to a new file `path` (0600, never an existing file or a link),
+// as a save of the buffer would write them, and syncs it.
+std::string write_new_file(const fs::path& path, const core::Editor& e, const core::EditBuffer& b,
+                           const std::vector<std::string>& lines) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text(errno);
   int error = 0;
-  files::RecordWriter writer([&](std::span<const std::uint8_t> bytes) { return write_to(fd, bytes, error); },
-                             convention);
-  bool ok = std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return writer.write_line(l); }) &&
-            writer.finish();
+  bool ok = false;
+  try {
+    ok = files::write_buffer_text(
+        e, b, [&](std::span<const std::uint8_t> bytes) { return write_to(fd, bytes, error); },
+        [&](int k) { return std::string_view(lines.at(static_cast<std::size_t>(k - 1))); });
+  } catch (const core::RunError&) {
+    error = EILSEQ;  // a line its file cannot hold: never written half
+  }
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     error = errno;
@@ -116,10 +121,10 @@ void sync_directory(const fs::path& directory) {
 }
 
 // Writes one buffer's lines; the recovery file's path, or throws the reason as a string.
-std::string save_lines(const fs::path& directory, const std::string& name,
-                       const std::vector<std::string>& lines, core::TextConvention convention) {
+std::string save_lines(const fs::path& directory, const std::string& name, const core::Editor& e,
+                       const core::EditBuffer& b, const std::vector<std::string>& lines) {
   const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
-  if (std::string why = write_new_file(temporary, lines, convention); !why.empty()) throw why;
+  if (std::string why = write_new_file(temporary, e, b, lines); !why.empty()) throw why;
   for (int n = 0; n < most_alternative_names; ++n) {
     const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
     if (place_without_replacing(temporary, target)) {
@@ -209,11 +214,10 @@ void save_buffer(const core::Editor& e, int buffer, const std::vector<fs::path>&
   std::string reasons;
   try {
     const std::vector<std::string> lines = buffer_lines(e, buffer);
-    const core::TextConvention convention = files::written_convention(e, b.file_convention);
     for (const fs::path& directory : places) {
       try {
         if (std::string why = prepare_directory(directory); !why.empty()) throw why;
-        report.saved.push_back(save_lines(directory, recovery_file_name(host_path), lines, convention));
+        report.saved.push_back(save_lines(directory, recovery_file_name(host_path), e, b, lines));
         report.lines.push_back(not_saved + "; its text is in " + report.saved.back());
         return;
       } catch (const std::string& why) {

@@ -2,8 +2,8 @@
 // away, the text of every open buffer changed since its last read or write is saved under the
 // user's state directory, so that nothing typed is lost. The buffers' own files are never
 // touched. Each recovery file holds the buffer's lines as a save of the buffer would write
-// them (CR LF and 1Ah filling, or LF, as --line-ends has it), so it can be copied over the
-// original or opened in the editor as it is.
+// them (its line ends, end mark and characters, as --line-ends and --charset decided for
+// it), so it can be copied over the original or opened in the editor as it is.
 //
 // Files are created 0600 in a 0700 directory (they hold the user's text), written to a
 // temporary name, synced and renamed into place; an existing recovery file is never replaced

@@ -70,6 +70,7 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
   std::unique_ptr<console::Console> console = build.make_console(*m);
   core::Editor editor(*m, *console, build.values);
   editor.line_ends = options.line_ends;
+  editor.charset = options.charset;
   watch_buffers(editor, keeping);
   int status = 1;
   try {

@@ -62,9 +62,12 @@ TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
       {{"--printer-queue", "a b"}, "--printer-queue needs"},
       {{"--printer", "f", "--printer-queue", "q"}, "exclude each other"},
       {{"a.txt", "b.txt"}, "only one file NAME"},
-      {{"--line-ends"}, "--line-ends needs dos, lf or keep"},
-      {{"--line-ends", "crlf"}, "--line-ends needs dos, lf or keep"},
-      {{"--line-ends=LF"}, "--line-ends needs dos, lf or keep"},
+      {{"--line-ends"}, "--line-ends needs keep, dos or lf"},
+      {{"--line-ends", "crlf"}, "--line-ends needs keep, dos or lf"},
+      {{"--line-ends=LF"}, "--line-ends needs keep, dos or lf"},
+      {{"--charset"}, "--charset needs keep, cp437 or utf-8"},
+      {{"--charset", "utf8"}, "--charset needs keep, cp437 or utf-8"},
+      {{"--charset=latin1"}, "--charset needs keep, cp437 or utf-8"},
   };
   for (const BadCase& c : cases) {
     const app::ParseResult r = parse(c.args);
@@ -75,12 +78,18 @@ TEST(Options, BadArgumentsStopWithStatusTwoAndOneLine) {
   }
 }
 
-TEST(Options, LineEndsAreDosUnlessChosen) {
-  EXPECT_EQ(parse({"x.c"}).options.line_ends, core::LineEnds::dos);
+TEST(Options, LineEndsAndCharsetAreKeptUnlessChosen) {
+  EXPECT_EQ(parse({"x.c"}).options.line_ends, core::LineEnds::keep);
   EXPECT_EQ(parse({"--line-ends", "lf", "x.c"}).options.line_ends, core::LineEnds::lf);
   EXPECT_EQ(parse({"--line-ends=keep"}).options.line_ends, core::LineEnds::keep);
   EXPECT_EQ(parse({"--line-ends=lf", "--line-ends", "dos"}).options.line_ends, core::LineEnds::dos);
-  EXPECT_NE(parse({"--help"}).message.find("--line-ends CHOICE"), std::string::npos);
+  EXPECT_EQ(parse({"x.c"}).options.charset, core::Charset::keep);
+  EXPECT_EQ(parse({"--charset", "cp437"}).options.charset, core::Charset::cp437);
+  EXPECT_EQ(parse({"--charset=utf-8", "x.c"}).options.charset, core::Charset::utf8);
+  const std::string help = parse({"--help"}).message;
+  EXPECT_NE(help.find("--line-ends CHOICE"), std::string::npos);
+  EXPECT_NE(help.find("--charset CHOICE"), std::string::npos);
+  EXPECT_NE(help.find("--line-ends dos --charset cp437"), std::string::npos);
 }
 
 TEST(Options, MonoIsForThePcBuildOnly) {

@@ -35,7 +35,7 @@ unsigned permissions_of(const fs::path& path) {
 }
 
 std::unique_ptr<HeadlessEditor> editor_on(const std::string& name, const std::string& bytes) {
-  EditorOptions options;
+  EditorOptions options = testing_support::dos_format();
   options.command_tail = name;
   auto ed = std::make_unique<HeadlessEditor>(options);
   ed->write_file("main.c", "M1\r\nM2\r\n");
@@ -135,25 +135,32 @@ TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
   EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");
 }
 
-// Under keep each recovery file follows the file its buffer was read from.
+// Under keep each recovery file follows the file its buffer was read from: its line ends,
+// end mark, characters and byte-order mark.
 TEST(Recovery, KeepFollowsTheFileRead) {
   struct Case {
+    const char* name;
     core::LineEnds choice;
-    const char* file;
+    std::string file;
     std::string recovered;
   };
+  const std::string bom = "\xEF\xBB\xBF";
   const Case cases[] = {
-      {core::LineEnds::keep, "M1\nM2\n", "NEW M1\nM2\n"},
-      {core::LineEnds::keep, "M1\r\nM2\r\n", filled("NEW M1\r\nM2\r\n")},
-      {core::LineEnds::dos, "M1\nM2\n", filled("NEW M1\r\nM2\r\n")},
+      {"lf", core::LineEnds::keep, "M1\nM2\n", "NEW M1\nM2\n"},
+      {"crlf", core::LineEnds::keep, "M1\r\nM2\r\n", "NEW M1\r\nM2\r\n"},
+      {"dos", core::LineEnds::keep, filled("M1\r\nM2\r\n"), filled("NEW M1\r\nM2\r\n")},
+      {"dos_chosen", core::LineEnds::dos, "M1\nM2\n", filled("NEW M1\r\nM2\r\n")},
+      {"utf8", core::LineEnds::keep, "Gr\xC3\xBC\xC3\x9F" "e\n", "NEW Gr\xC3\xBC\xC3\x9F" "e\n"},
+      {"utf8_bytes", core::LineEnds::keep, bom + "\xE2\x82\xAC\n", bom + "NEW \xE2\x82\xAC\n"},
+      {"cp437", core::LineEnds::keep, "\x81\r\n", "NEW \x81\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.name);
     EditorOptions options;
     options.command_tail = "MAIN.C";
+    options.line_ends = c.choice;
     HeadlessEditor ed(options);
     ed.write_file("main.c", c.file);
-    ed.editor().line_ends = c.choice;
     ed.keys("iNEW <Esc>");
     const app::RecoveryReport report = app::save_changed_buffers(ed.editor(), {state_directory(ed)});
     ASSERT_EQ(report.saved.size(), 1u);

@@ -165,7 +165,8 @@ TEST_P(Signals, GiveTheTerminalBackAndKeepTheTypedText) {
   } else {
     EXPECT_EQ(o.status, 128 + stop.sig) << tail;
     const fs::path recovery = dir / "state" / "merivex" / app::recovery_file_name((dir / "notes.txt").string());
-    EXPECT_EQ(read_host_file(recovery).substr(0, 22), "HELLOfirst\r\nsecond\r\n\x1A\x1A") << tail;
+    // The recovery file keeps the form of the file read: CR LF, no end mark.
+    EXPECT_EQ(read_host_file(recovery), "HELLOfirst\r\nsecond\r\n") << tail;
     EXPECT_NE(o.output.find("stopped by "), std::string::npos) << tail;
     EXPECT_NE(o.output.find(recovery.string()), std::string::npos) << tail;
   }
@@ -195,7 +196,7 @@ TEST(QuitWithS, NamesTheRecoveryFileOfABufferThatCannotBeSaved) {
                                                   {"COMMAND", "Q"}, {"QUIT?", "S\r"}});
   EXPECT_EQ(o.status, app::status_recovered) << end_of(o.output);
   const fs::path recovery = dir / "state" / "merivex" / app::recovery_file_name((dir / "proj").string());
-  EXPECT_EQ(read_host_file(recovery).substr(0, 8), "HELLO\r\n\x1A");
+  EXPECT_EQ(read_host_file(recovery), "HELLO\n");  // a new file's form: LF
   const std::string line = (dir / "proj").string() + " was not saved (it could not be opened as a file); its text is in " +
                            recovery.string();
   const std::size_t at = o.output.find(line);

@@ -26,10 +26,11 @@ inline std::string filled(std::string text) {
 }
 
 // An editor whose command line names `dos_name`; `files` are written (host names relative
-// to the root of C:) before it starts.
+// to the root of C:) before it starts. Unless the test gives options, it reads and writes
+// files in the exact DOS format (--line-ends dos --charset cp437), which these tests check.
 inline std::unique_ptr<HeadlessEditor> editor_on(
     const std::string& dos_name, const std::vector<std::pair<std::string, std::string>>& files,
-    EditorOptions options = {}) {
+    EditorOptions options = testing_support::dos_format()) {
   options.command_tail = dos_name;
   auto ed = std::make_unique<HeadlessEditor>(options);
   for (const auto& [name, bytes] : files) ed->write_file(name, bytes);

@@ -42,7 +42,7 @@ TEST(Quit, OnlySSavesAndOnlySOrALeave) {
     for (const QuitCase& c : cases) {
       const bool pc = build == testing_support::Build::pc;
       SCOPED_TRACE(std::string(c.keys) + (pc ? " pc" : " int49"));
-      EditorOptions options;
+      EditorOptions options = testing_support::dos_format();
       options.build = build;
       check_quit(*editor_on("\\SUB\\PROG.C", {{"sub/prog.c", "text\n"}}, options), c);
     }

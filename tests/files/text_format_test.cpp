@@ -142,41 +142,87 @@ TEST(TextFormat, TellsFillingFromTextAfterTheEndMark) {
   }
 }
 
-// Whether a file may be kept with LF line ends: only when no line ended in CR LF and no 1Ah
-// stood in it.
-TEST(TextFormat, TellsLfFilesFromDosFiles) {
-  using core::TextConvention;
+// The form a file is kept in: its line end (the more common one, CR LF on a tie), its end
+// mark (one 1Ah, or filling when the file is whole records) and whether its last line ended.
+TEST(TextFormat, TellsTheFormOfAFile) {
+  using core::EndMark;
+  using core::LineEnd;
   struct Case {
     const char* name;
     std::string in;
-    TextConvention seen;
+    LineEnd line_end;
+    EndMark mark;
+    bool last_line_ended;
   };
   const Case cases[] = {
-      {"lf_lines", "A\n\nB\n", TextConvention::lf},
-      {"no_last_line_end", "A\nB", TextConvention::lf},
-      {"no_line_end_at_all", "A", TextConvention::lf},
-      {"empty", "", TextConvention::lf},
-      {"lone_cr_inside", "a\rb\n", TextConvention::lf},
-      {"cr_at_physical_end", "A\r", TextConvention::lf},
-      {"one_crlf_among_lf", "A\nB\r\nC\n", TextConvention::dos},
-      {"cr_cr_lf", "C\r\r\n", TextConvention::dos},
-      {"end_mark_after_lf_lines", "A\n\x1A", TextConvention::dos},
-      {"crlf_across_buffer_end", std::string(2047, 'a') + "\r\nb\n", TextConvention::dos},
+      {"lf_lines", "A\n\nB\n", LineEnd::lf, EndMark::none, true},
+      {"no_last_line_end", "A\nB", LineEnd::lf, EndMark::none, false},
+      {"no_line_end_at_all", "A", LineEnd::lf, EndMark::none, false},
+      {"empty", "", LineEnd::lf, EndMark::none, true},
+      {"lone_cr_inside", "a\rb\n", LineEnd::lf, EndMark::none, true},
+      {"cr_at_physical_end", "A\r", LineEnd::lf, EndMark::none, false},
+      {"one_crlf_among_lf", "A\nB\r\nC\n", LineEnd::lf, EndMark::none, true},
+      {"crlf_on_a_tie", "A\nB\r\n", LineEnd::crlf, EndMark::none, true},
+      {"cr_cr_lf", "C\r\r\n", LineEnd::crlf, EndMark::none, true},
+      {"end_mark_after_lf_lines", "A\n\x1A", LineEnd::lf, EndMark::single, true},
+      {"dos_filling", filled("A\r\nB"), LineEnd::crlf, EndMark::filled, false},
+      {"crlf_across_buffer_end", std::string(2047, 'a') + "\r\nb\r\n", LineEnd::crlf, EndMark::none, true},
   };
   for (const Case& c : cases) {
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{2048}}) {
       SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(chunk));
       LineReader reader(string_source(c.in, chunk));
-      reader.skip_to_end();
-      EXPECT_EQ(reader.convention(), c.seen);
+      EXPECT_FALSE(reader.text_after_end());
+      const core::FileForm form = reader.form();
+      EXPECT_EQ(form.line_end, c.line_end);
+      EXPECT_EQ(form.end_mark, c.mark);
+      EXPECT_EQ(form.last_line_ended, c.last_line_ended);
     }
+  }
+}
+
+// Each form written: line ends, end mark, the last line's end, the byte-order mark and the
+// characters of the file (a code page 437 buffer's text written as UTF-8).
+TEST(TextFormat, WritesEachForm) {
+  using core::EndMark;
+  using core::LineEnd;
+  using core::TextCharset;
+  struct Case {
+    const char* name;
+    core::FileForm form;
+    TextCharset held;
+    std::vector<std::string> lines;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"dos", core::dos_form, TextCharset::cp437, {"A", "\x81"}, filled("A\r\n\x81\r\n")},
+      {"crlf_unfilled", {LineEnd::crlf, EndMark::none, true, TextCharset::cp437, false}, TextCharset::cp437,
+       {"A", "B"}, "A\r\nB\r\n"},
+      {"lf_one_mark", {LineEnd::lf, EndMark::single, true, TextCharset::cp437, false}, TextCharset::cp437,
+       {"A"}, "A\n\x1A"},
+      {"no_mark_for_no_lines", {LineEnd::lf, EndMark::single, true, TextCharset::cp437, false},
+       TextCharset::cp437, {}, ""},
+      {"last_line_open", {LineEnd::lf, EndMark::none, false, TextCharset::cp437, false}, TextCharset::cp437,
+       {"A", "B"}, "A\nB"},
+      {"codes_as_utf8", {LineEnd::lf, EndMark::none, true, TextCharset::utf8, true}, TextCharset::utf8,
+       {"Gr\x81\xE1" "e \x01\x7F"}, "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e \x01\x7F\n"},
+      {"bytes_as_they_are", {LineEnd::lf, EndMark::none, true, TextCharset::utf8_bytes, false},
+       TextCharset::utf8_bytes, {"\xE2\x82\xAC"}, "\xE2\x82\xAC\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Disk disk;
+    RecordWriter writer(disk.sink(), c.form);
+    EXPECT_TRUE(files::write_text(writer, c.form, c.held, static_cast<int>(c.lines.size()),
+                                  [&](int k) { return std::string_view(c.lines[static_cast<std::size_t>(k - 1)]); }));
+    EXPECT_EQ(disk.bytes, c.out);
   }
 }
 
 TEST(TextFormat, LfFilesAreLinesAndNothingElse) {
   const auto write_lf = [](const std::vector<std::string>& lines, std::uint32_t start) {
     Disk disk;
-    RecordWriter writer(disk.sink(), core::TextConvention::lf, start);
+    RecordWriter writer(disk.sink(), core::FileForm{}, start);
     for (const auto& line : lines) EXPECT_TRUE(writer.write_line(line));
     EXPECT_TRUE(writer.finish());
     return disk.bytes;
@@ -188,7 +234,7 @@ TEST(TextFormat, LfFilesAreLinesAndNothingElse) {
 
   Disk disk;
   disk.room = 3000;
-  RecordWriter writer(disk.sink(), core::TextConvention::lf);
+  RecordWriter writer(disk.sink(), core::FileForm{});
   bool ok = true;
   for (int i = 0; i < 200 && ok; ++i) ok = writer.write_line(std::string(30, 'a'));
   EXPECT_FALSE(ok);

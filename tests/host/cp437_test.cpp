@@ -56,13 +56,15 @@ TEST(Cp437, TypedCharactersRoundTrip) {
   }
 }
 
-TEST(Cp437, TypedAliasesAndDrops) {
+// Look-alikes are not their glyphs' bytes: a UTF-8 file would get the glyph's character.
+TEST(Cp437, TypedLookAlikesAndDrops) {
   struct Row {
     char32_t typed;
     int byte;  // -1: dropped
   };
   const Row rows[] = {
-      {0x03B2, 0xE1}, {0x03BC, 0xE6}, {0x2126, 0xEA}, {0x2208, 0xEE}, {0x212B, 0x8F},
+      {0x03B2, -1},   {0x03BC, -1}, {0x2126, -1}, {0x2208, -1}, {0x212B, -1},
+      {0x00DF, 0xE1}, {0x00B5, 0xE6}, {0x03A9, 0xEA}, {0x03B5, 0xEE}, {0x00C5, 0x8F},
       {0x2302, 0x7F},                        // house: harmless
       {0x263A, -1},   {0x25BC, -1}, {0x2190, -1}, {0x25B6, -1},  // glyphs of control bytes
       {0x20AC, -1},   {0x0007, -1}, {0x001B, -1}, {0x0085, -1}, {0x1F600, -1},

@@ -16,7 +16,7 @@ std::string key_name(Key k) {
       "none", "char", "enter", "esc", "bs", "tab", "up", "down", "left", "right", "home", "end",
       "pgup", "pgdn", "ins", "del", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10",
       "kp0", "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9", "kp.", "kpenter",
-      "kp+", "kp-", "kp*", "kp/"};
+      "kp+", "kp-", "kp*", "kp/", "uncoded"};
   return names[static_cast<int>(k)];
 }
 
@@ -113,15 +113,15 @@ const Case cases[] = {
     {"sequence cut by ESC", "\x1b[1;\x1b[A", "up"},
     {"sequence cut by control", "\x1b[1\x01", "C-'a'"},
     // UTF-8
-    {"utf8 to code page 437", "\xc3\xa9\xe2\x95\x94\xce\xb2\xe2\x8c\x82", "<82> <c9> <e1> <7f>"},
-    {"utf8 without a byte", "\xe2\x82\xac\xe2\x98\xba" "a", "none none 'a'"},
+    {"utf8 to code page 437", "\xc3\xa9\xe2\x95\x94\xc3\x9f\xe2\x8c\x82", "<82> <c9> <e1> <7f>"},
+    {"utf8 without a byte", "\xe2\x82\xac\xe2\x98\xba\xce\xb2" "a", "uncoded uncoded uncoded 'a'"},
     {"utf8 invalid dropped", "\xc3(\xff\xed\xa0\x80x", "'(' 'x'"},
     {"alt then utf8", "\x1b\xc3\xa9", "esc <82>"},
     // bracketed paste
     {"paste as typed keys", "\x1b[200~ab\r\nc\nd\te\x1b[201~", "'a' 'b' enter 'c' enter 'd' tab 'e'"},
     {"paste drops controls", "\x1b[200~\x01\x1b[A\x7f\x1bx\x1b[201~\x01", "'[' 'A' 'x' C-'a'"},
     {"paste cr cr", "\x1b[200~\r\r\x1b[201~", "enter enter"},
-    {"paste utf8", "\x1b[200~\xc3\xa9\xe2\x98\xba\x1b[201~", "<82>"},
+    {"paste utf8", "\x1b[200~\xc3\xa9\xe2\x98\xba\x1b[201~", "<82> uncoded"},
     {"paste split marker", "\x1b[200~a\x1b[2`100`01~b", "'a' 'b'"},
     {"paste lost end", "\x1b[200~a\x01`1000`\x01", "'a' C-'a'"},
 };
@@ -194,7 +194,8 @@ TEST(KeyDecoder, SurvivesRandomInput) {
       while (d.has_event()) {
         KeyEvent e = d.take();
         if (in_paste) {
-          EXPECT_TRUE(e.key == Key::character || e.key == Key::enter || e.key == Key::tab);
+          EXPECT_TRUE(e.key == Key::character || e.key == Key::enter || e.key == Key::tab ||
+                      e.key == Key::uncoded_character);
           EXPECT_FALSE(e.mods.ctrl || e.mods.alt);
         }
         if (e.key == Key::character) {

@@ -61,6 +61,10 @@ TEST(FilePrinter, NotReadyWhereNothingCanBeAppended) {
 TEST(QueuePrinter, ConvertsTheJobText) {
   EXPECT_EQ(host::printable_utf8("ab\r\ncd\r\n\f\tx\r"), "ab\ncd\n\f\tx\r");
   EXPECT_EQ(host::printable_utf8("\x82\xc9\x01\x1b"), "\xc3\xa9\xe2\x95\x94\xe2\x98\xba\xe2\x86\x90");
+  // UTF-8 text keeps its characters; a byte that is no part of one is taken as code page 437,
+  // so the job is UTF-8 whatever the buffer held.
+  EXPECT_EQ(host::printable_utf8("\xe2\x82\xac \xc3\xa9\r\n", true), "\xe2\x82\xac \xc3\xa9\n");
+  EXPECT_EQ(host::printable_utf8("\x82\xe2\x82\x01", true), "\xc3\xa9\xce\x93\xc3\xa9\xe2\x98\xba");
 }
 
 TEST(QueuePrinter, EndsTheJobAtItsLastFormFeed) {

@@ -49,8 +49,10 @@ TEST(Keyboard, BufferTakesEveryReadyEventWithoutLimitAndDropsUnmappedOnes) {
   Bench b(MachineKind::int49);
   for (int i = 0; i < 100; ++i) b.terminal.push(typed(static_cast<std::uint8_t>('0' + i % 10)));
   b.terminal.push(typed(0, host::Key::none));  // no key word on this keyboard
+  b.terminal.push(typed(0, host::Key::uncoded_character));  // a character without a byte
   EXPECT_TRUE(key_waiting(b.m));
   EXPECT_EQ(b.m.bios.key_buffer.size(), 100u);
+  EXPECT_EQ(b.terminal.bell_count(), 1);  // only the character is answered with the bell
   for (int i = 0; i < 100; ++i) bios49::read_key(b.m);
   EXPECT_FALSE(key_waiting(b.m));
 }

@@ -54,6 +54,12 @@ CursorRegisters cursor_registers_of(Build build) {
   return {{0x06, 0x07}, {0x10, 0xFC}};
 }
 
+EditorOptions dos_format(EditorOptions options) {
+  options.line_ends = core::LineEnds::dos;
+  options.charset = core::Charset::cp437;
+  return options;
+}
+
 EditorOptions edit_options(const std::string& command_tail, Build build) {
   EditorOptions options;
   options.build = build;
@@ -130,6 +136,8 @@ HeadlessEditor::HeadlessEditor(EditorOptions options) : impl_(std::make_unique<I
   i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, printer});
   i.console = make_console(i.options.build, *i.machine);
   i.editor = std::make_unique<core::Editor>(*i.machine, *i.console, values_of(i.options.build));
+  i.editor->line_ends = i.options.line_ends;
+  i.editor->charset = i.options.charset;
 }
 
 HeadlessEditor::~HeadlessEditor() {

@@ -35,6 +35,9 @@ struct EditorOptions {
   std::vector<char> extra_drives;     // more drives, each a fresh temporary directory
   bool printer_ready = true;
   host::PrinterSink* printer = nullptr;  // a real sink instead of the memory printer (not owned)
+  // --line-ends and --charset (the program's defaults unless given).
+  core::LineEnds line_ends = core::LineEnds::keep;
+  core::Charset charset = core::Charset::keep;
   // Start-up waits 2 s for a key on the banner; a test that types at once gets its first key
   // read as the first command, as on the real machine.
 };
@@ -46,6 +49,9 @@ struct CursorRegisters {
   std::pair<std::uint8_t, std::uint8_t> hidden;   // help, lists, start-up
 };
 CursorRegisters cursor_registers_of(Build build);
+
+// The options with the exact DOS file format: --line-ends dos --charset cp437.
+EditorOptions dos_format(EditorOptions options = {});
 
 // Options for editing `command_tail` on `build`, everything else as default.
 EditorOptions edit_options(const std::string& command_tail, Build build = default_build());
