@@ -16,6 +16,7 @@
 
 #include "host/fd_io.hpp"
 #include "host/real_clock.hpp"
+#include "host/terminal_colours.hpp"
 #include "host/terminal_guard.hpp"
 
 namespace host {
@@ -67,9 +68,9 @@ RealTerminalOptions terminal_options_from_environment() {
     o.render.cursor_shapes = false;
     o.keys.linux_console = true;
   }
-  const char* colorterm = std::getenv("COLORTERM");
-  o.render.true_colour = colorterm != nullptr && (std::string_view(colorterm) == "truecolor" ||
-                                                  std::string_view(colorterm) == "24bit");
+  const char* term = std::getenv("TERM");
+  o.render.colours = guess_colour_mode(std::getenv("COLORTERM"), term,
+                                       term != nullptr ? terminfo_colours_of(term) : -1);
   // Over ssh a sequence may arrive in pieces; give a lone ESC more time.
   if (std::getenv("SSH_TTY") != nullptr) o.keys.escape_timeout_ms = 100;
   return o;

@@ -27,8 +27,8 @@ struct RealTerminalOptions {
   int fence_ms = 1000;      // how long exit waits for input still in flight
 };
 
-// Options for this environment: TERM=linux (no cursor shapes, its Shift+F-keys), COLORTERM
-// (true colour), SSH_TTY (a longer lone-ESC timeout).
+// Options for this environment: TERM=linux (no cursor shapes, its Shift+F-keys), the colours
+// (terminal_colours.hpp), SSH_TTY (a longer lone-ESC timeout).
 RealTerminalOptions terminal_options_from_environment();
 
 class RealTerminal : public Terminal {

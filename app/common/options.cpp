@@ -77,6 +77,14 @@ bool parse_line_ends(const std::string& value, core::LineEnds& out) {
   return false;
 }
 
+bool parse_colours(const std::string& value, std::optional<host::ColourMode>& out) {
+  if (value == "16") out = host::ColourMode::indexed16;
+  else if (value == "256") out = host::ColourMode::indexed256;
+  else if (value == "truecolor") out = host::ColourMode::true_colour;
+  else return false;
+  return true;
+}
+
 std::string default_settings_file(const Environment& env) {
   if (!env.config_home.empty()) return env.config_home + "/merivex/merivex.fnc";
   if (!env.home.empty()) return env.home + "/.config/merivex/merivex.fnc";
@@ -140,6 +148,10 @@ struct Parser {
       if (!value_of("--line-ends", value) || !parse_line_ends(value, o.line_ends)) {
         return "--line-ends needs dos, lf or keep";
       }
+    } else if (matches("--colours")) {
+      if (!value_of("--colours", value) || !parse_colours(value, o.colours)) {
+        return "--colours needs 16, 256 or truecolor";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (!o.name.empty()) {
@@ -177,7 +189,8 @@ std::string usage_text(const Environment& env) {
   const std::string mono = env.pc ? " [--mono]" : "";
   return "usage: " + p + " [--drive L=DIR]... [--settings FILE] [--printer FILE | --printer-queue NAME]\n"
          "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono +
-         " [--line-ends dos|lf|keep] [NAME]\n"
+         " [--line-ends dos|lf|keep]\n"
+         "       " + std::string(p.size(), ' ') + " [--colours 16|256|truecolor] [NAME]\n"
          "       " + p + " --keys | --help | --version\n"
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
@@ -189,6 +202,10 @@ std::string usage_text(const Environment& env) {
          "  --line-ends CHOICE    how saved lines end: dos (CR LF and 1Ah filling, the\n"
          "                        default), lf (LF alone), or keep (LF for a file read with\n"
          "                        LF alone and for a new file, dos otherwise)\n"
+         "  --colours CHOICE      colours sent to the terminal: 16 (its palette), 256 (light\n"
+         "                        and dark grey and brown from its fixed palette, as on the\n"
+         "                        VGA), truecolor (the VGA's own); default from COLORTERM,\n"
+         "                        TERM and its terminfo entry\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
          "  NAME                  the file to edit (asked for when not given)";
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/editor.hpp"
+#include "host/render_style.hpp"
 #include "machine/machine.hpp"
 
 namespace app {
@@ -21,6 +23,7 @@ struct Options {
   std::uint32_t memory_kb = 640;
   bool mono = false;                          // PC only
   core::LineEnds line_ends = core::LineEnds::dos;  // --line-ends dos|lf|keep
+  std::optional<host::ColourMode> colours;   // --colours 16|256|truecolor; else guessed
   std::string name;                           // NAME as given
 };
 
