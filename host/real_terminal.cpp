@@ -35,6 +35,7 @@ constexpr std::string_view kitty_pop = "\x1b[<u";
 constexpr std::string_view other_keys_on = "\x1b[>4;2m";
 constexpr std::string_view other_keys_off = "\x1b[>4m";
 constexpr std::string_view probe_bytes = "\x1b[?u\x1b[c";  // kitty flags query, DA1 fence
+constexpr std::string_view cursor_query = "\x1bP$q q\x1b\\";  // DECRQSS for DECSCUSR
 constexpr std::string_view fence_bytes = "\x1b[c";
 constexpr std::string_view small_notice = "MERIVEX needs a terminal of at least 80 x 25.";
 
@@ -89,55 +90,60 @@ RealTerminal::RealTerminal(RealTerminalOptions options)
   ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
   terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
   quiet_mark_ms_ = monotonic_now_ms();
-  write(std::string(enter_bytes) + std::string(probe_bytes));
-  probe_sent_ms_ = quiet_mark_ms_;
+  // The cursor query goes first: its answer comes before that of DA1, or never.
+  write(std::string(enter_bytes) + std::string(options_.render.cursor_shapes ? cursor_query : "") +
+        std::string(probe_bytes));
+  answers_due_ = 1;
   check_size();
 }
 
 RealTerminal::~RealTerminal() { restore(); }
 
+std::string RealTerminal::keyboard_off() const {
+  return std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_ ? other_keys_off : "");
+}
+
 std::string RealTerminal::restore_bytes() const {
   std::string s = "\x18";  // CAN: ends a sequence a signal may have cut in half
-  if (kitty_) s += kitty_pop;
-  s += other_keys_off;
+  s += keyboard_off();
   s += "\x1b[?2004l\x1b[?2026l";
-  if (options_.render.cursor_shapes) s += "\x1b[0 q";
+  // The user's cursor as the terminal told it; where it did not, its default, which all but
+  // xterm (which answers) take "0" for.
+  if (shape_sent_) s += "\x1b[" + std::to_string(std::max(user_cursor_, 0)) + " q";
   // Clearing first leaves nothing behind on terminals without an alternate screen.
   s += "\x1b[?7h\x1b[0m\x1b[?25h\x1b[r\x1b[H\x1b[2J\x1b[?1049l";
   return s;
 }
 
-// The kitty protocol is there when its flags reply comes before the DA1 reply, which every
-// terminal sends. The probe goes out with the start-up bytes and nothing waits for its
-// answer: the keyboard reporting is chosen when the answer has come in with the input, or
-// when probe_ms have passed without it. Keys typed before then come in the legacy encoding,
-// which the decoder reads as well.
-void RealTerminal::settle_probe() {
-  if (!probe_pending_) return;
-  const bool answered = decoder_.replies().device_attributes > probe_replies_before_;
-  const bool overdue = monotonic_now_ms() - probe_sent_ms_ >= static_cast<std::uint64_t>(options_.probe_ms);
-  if (!answered && !overdue) return;
-  probe_pending_ = false;
-  kitty_ = answered && decoder_.replies().kitty_flags > 0;
-  write(kitty_ ? kitty_push : other_keys_on);
-  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+// The terminal's answers are taken whenever they come, however late (a slow link, a loaded
+// display), and nothing waits for them. The kitty flags answer comes before the DA1 answer,
+// which every terminal sends: kitty's flags are pushed when it comes; DA1 without it means a
+// terminal without the kitty protocol, which gets modifyOtherKeys. Until then nothing is
+// sent, and keys come in the legacy encoding, which the decoder reads as well. The cursor
+// style, where the terminal reports it, comes before DA1 too.
+void RealTerminal::take_answers() {
+  const TerminalReplies& r = decoder_.replies();
+  bool changed = false;
+  if (r.cursor_style >= 0 && r.cursor_style != user_cursor_) {
+    user_cursor_ = r.cursor_style;
+    changed = true;
+  }
+  if (keyboard_pending_ && (r.kitty_flags > 0 || r.device_attributes > 0)) {
+    keyboard_pending_ = false;
+    kitty_ = r.kitty_flags > 0;
+    other_keys_ = !kitty_;
+    write(kitty_ ? kitty_push : other_keys_on);
+    changed = true;
+  }
+  if (changed) terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
 }
 
-// At exit: takes in the probe's answer if still due, so that it cannot be mistaken for the
-// answer to the fence that follows.
-void RealTerminal::drop_probe() {
-  if (!probe_pending_) return;
-  probe_pending_ = false;
-  const auto spent = static_cast<int>(monotonic_now_ms() - probe_sent_ms_);
-  wait_for_device_attributes(probe_replies_before_, std::max(0, options_.probe_ms - spent));
-}
-
-// Reads input until the terminal's DA1 replies number more than `before`, or timeout_ms.
-void RealTerminal::wait_for_device_attributes(int before, int timeout_ms) {
+// Reads input until the terminal's DA1 answers number `due`, or timeout_ms.
+void RealTerminal::wait_for_device_attributes(int due, int timeout_ms) {
   std::uint64_t start = monotonic_now_ms();
   for (;;) {
     int spent = static_cast<int>(monotonic_now_ms() - start);
-    if (hung_up_ || decoder_.replies().device_attributes > before || spent >= timeout_ms) return;
+    if (hung_up_ || decoder_.replies().device_attributes >= due || spent >= timeout_ms) return;
     read_input(timeout_ms - spent);
   }
 }
@@ -146,11 +152,13 @@ void RealTerminal::restore() {
   if (restored_) return;
   restored_ = true;
   if (!hung_up_ && terminal_guard::armed()) {
-    // Stop the extended key reports first, then drop what is still in flight up to a fence.
-    drop_probe();
-    const int before = decoder_.replies().device_attributes;
-    write(std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_off) + std::string(fence_bytes));
-    wait_for_device_attributes(before, options_.fence_ms);
+    // Stop the extended key reports first, then drop what is still in flight up to a fence
+    // (after the answers to the start-up queries, if they are still on their way).
+    keyboard_pending_ = false;
+    write(keyboard_off() + std::string(fence_bytes));
+    kitty_ = other_keys_ = false;
+    wait_for_device_attributes(++answers_due_, options_.fence_ms);
+    user_cursor_ = std::max(user_cursor_, decoder_.replies().cursor_style);
     write(restore_bytes());
   }
   ::tcsetattr(in_fd, TCSAFLUSH, &saved_);
@@ -169,7 +177,7 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
     read_input(0);
-    settle_probe();
+    take_answers();
     account_quiet_time();
     if (decoder_.has_event()) {
       if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();
@@ -239,8 +247,8 @@ void RealTerminal::handle_signals() {
     termios raw = raw_mode(saved_);
     ::tcsetattr(in_fd, TCSANOW, &raw);
     std::string keyboard = kitty_ ? std::string(kitty_pop) + std::string(kitty_push)
-                                  : std::string(other_keys_on);
-    write(std::string(enter_bytes) + (probe_pending_ ? std::string() : keyboard));
+                                  : std::string(other_keys_ ? other_keys_on : "");
+    write(std::string(enter_bytes) + keyboard);
     terminal_guard::rearm(saved_);
     shown_.invalidate();
     dirty_ = have_frame_;
@@ -271,6 +279,10 @@ void RealTerminal::flush(bool paced) {
   write(render(shown_, frame_, options_.render));
   pace_mark_ms_ = now;
   dirty_ = false;
+  if (!shape_sent_ && shown_.shape_known && options_.render.cursor_shapes) {
+    shape_sent_ = true;  // from now on the user's cursor is put back on the way out
+    terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  }
 }
 
 void RealTerminal::write(std::string_view bytes) {
