@@ -88,7 +88,7 @@ RealTerminal::RealTerminal(RealTerminalOptions options)
   saved_out_flags_ = make_blocking(out_fd);
   termios raw = raw_mode(saved_);
   ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
-  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  arm_guard();
   quiet_mark_ms_ = monotonic_now_ms();
   // The cursor query goes first: its answer comes before that of DA1, or never.
   write(std::string(enter_bytes) + std::string(options_.render.cursor_shapes ? cursor_query : "") +
@@ -103,16 +103,23 @@ std::string RealTerminal::keyboard_off() const {
   return std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_ ? other_keys_off : "");
 }
 
-std::string RealTerminal::restore_bytes() const {
-  std::string s = "\x18";  // CAN: ends a sequence a signal may have cut in half
+// A signal may come in the middle of an update: its bytes end a cut sequence (CAN) and a
+// synchronized update (which terminals not in one may complain of).
+std::string RealTerminal::restore_bytes(bool mid_update) const {
+  std::string s = mid_update ? "\x18" : "";
   s += keyboard_off();
-  s += "\x1b[?2004l\x1b[?2026l";
+  s += mid_update ? "\x1b[?2004l\x1b[?2026l" : "\x1b[?2004l";
   // The user's cursor as the terminal told it; where it did not, its default, which all but
   // xterm (which answers) take "0" for.
   if (shape_sent_) s += "\x1b[" + std::to_string(std::max(user_cursor_, 0)) + " q";
   // Clearing first leaves nothing behind on terminals without an alternate screen.
   s += "\x1b[?7h\x1b[0m\x1b[?25h\x1b[r\x1b[H\x1b[2J\x1b[?1049l";
   return s;
+}
+
+// What the signal handlers restore is kept up to date with what was sent.
+void RealTerminal::arm_guard() {
+  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(true), wake_[1]);
 }
 
 // The terminal's answers are taken whenever they come, however late (a slow link, a loaded
@@ -135,7 +142,7 @@ void RealTerminal::take_answers() {
     write(kitty_ ? kitty_push : other_keys_on);
     changed = true;
   }
-  if (changed) terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  if (changed) arm_guard();
 }
 
 // Reads input until the terminal's DA1 answers number `due`, or timeout_ms.
@@ -159,7 +166,7 @@ void RealTerminal::restore() {
     kitty_ = other_keys_ = false;
     wait_for_device_attributes(++answers_due_, options_.fence_ms);
     user_cursor_ = std::max(user_cursor_, decoder_.replies().cursor_style);
-    write(restore_bytes());
+    write(restore_bytes(false));
   }
   ::tcsetattr(in_fd, TCSAFLUSH, &saved_);
   if (saved_in_flags_ >= 0) ::fcntl(in_fd, F_SETFL, saved_in_flags_);
@@ -281,7 +288,7 @@ void RealTerminal::flush(bool paced) {
   dirty_ = false;
   if (!shape_sent_ && shown_.shape_known && options_.render.cursor_shapes) {
     shape_sent_ = true;  // from now on the user's cursor is put back on the way out
-    terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+    arm_guard();
   }
 }
 

@@ -59,7 +59,8 @@ class RealTerminal : public Terminal {
   void account_quiet_time();
   void write(std::string_view bytes);
   std::string keyboard_off() const;
-  std::string restore_bytes() const;
+  std::string restore_bytes(bool mid_update) const;
+  void arm_guard();
 
   RealTerminalOptions options_;
   KeyDecoder decoder_;
