@@ -109,8 +109,8 @@ std::string RealTerminal::restore_bytes(bool mid_update) const {
   std::string s = mid_update ? "\x18" : "";
   s += keyboard_off();
   s += mid_update ? "\x1b[?2004l\x1b[?2026l" : "\x1b[?2004l";
-  // The user's cursor as the terminal told it; where it did not, its default, which all but
-  // xterm (which answers) take "0" for.
+  // The user's cursor as the terminal told it; where it told nothing, "0", which VTE, kitty
+  // and tmux read as the user's default (xterm reads it as a blinking block, but answers).
   if (shape_sent_) s += "\x1b[" + std::to_string(std::max(user_cursor_, 0)) + " q";
   // Clearing first leaves nothing behind on terminals without an alternate screen.
   s += "\x1b[?7h\x1b[0m\x1b[?25h\x1b[r\x1b[H\x1b[2J\x1b[?1049l";
@@ -138,8 +138,8 @@ void RealTerminal::take_answers() {
   if (keyboard_pending_ && (r.kitty_flags > 0 || r.device_attributes > 0)) {
     keyboard_pending_ = false;
     kitty_ = r.kitty_flags > 0;
-    other_keys_ = !kitty_;
-    write(kitty_ ? kitty_push : other_keys_on);
+    other_keys_ = !kitty_ && !options_.keys.linux_console;  // the console has no such mode
+    write(kitty_ ? kitty_push : other_keys_ ? other_keys_on : "");
     changed = true;
   }
   if (changed) arm_guard();
