@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ struct Setup {
   bool shift_a_row = false;        // draw a row, then shift it (before the keys)
   bool hidden_cursor = false;      // every frame hides the cursor
   int answer_delay_ms = 0;         // how long after each query the answer comes
+  bool resize = false;             // widen the terminal (before the keys)
 };
 
 // In the child: takes the terminal, reports raw mode and three keys on `report`, draws, and
@@ -61,7 +63,7 @@ struct Setup {
     out += is_raw ? "raw " : "cooked ";
     host::Frame f;
     for (auto& c : f.cells) c = {' ', 0x07};
-    f.cells[0] = {0x1B, 0x07};
+    f.cells[0] = {0x1B, 0x24};  // red on green, like the status line
     if (setup.hidden_cursor) f.cursor_shape = host::CursorShape::hidden;
     t.present(f);
     for (int i = 0; i < 3; ++i) {
@@ -103,6 +105,7 @@ Session run(const Setup& setup) {
   std::size_t queried = 0;
   std::vector<std::chrono::steady_clock::time_point> answers;  // when each query is answered
   bool typed = false;
+  std::chrono::steady_clock::time_point resized{};
   for (int spins = 0; spins < 500; ++spins) {
     pollfd fds[2] = {{master, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
     poll(fds, 2, 20);
@@ -128,7 +131,14 @@ Session run(const Setup& setup) {
     if (s.drawn_at == std::string::npos && s.screen.find("\xe2\x86\x90") != std::string::npos) {
       s.drawn_at = s.screen.size();
     }
-    if (!typed && s.drawn_at != std::string::npos && answers.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (setup.resize && resized == decltype(resized){} && s.drawn_at != std::string::npos) {
+      winsize wider{25, 100, 0, 0};
+      ioctl(master, TIOCSWINSZ, &wider);  // the program gets SIGWINCH
+      resized = now;
+    }
+    const bool settled = !setup.resize || (resized != decltype(resized){} && now - resized > std::chrono::milliseconds(300));
+    if (!typed && s.drawn_at != std::string::npos && answers.empty() && settled) {
       typed = true;
       [[maybe_unused]] ssize_t n = write(master, setup.keys.data(), setup.keys.size());
     }
@@ -168,6 +178,18 @@ TEST(RealTerminal, UsesTheKittyProtocolWhenItAnswers) {
   ASSERT_NE(pop, std::string::npos);
   EXPECT_LT(push, pop);
   EXPECT_LT(pop, leave);  // flags popped before leaving the alternate screen
+}
+
+// Blank cells are erased in the colours screen memory gives them (07h), also when a resize
+// redraws everything: the cursor over them takes that colour, not the status line's red.
+TEST(RealTerminal, ClearsInTheColoursOfTheBlanksAfterAResize) {
+  Session s = run({"\x1b[?62;22c", keys, 80, false, false, 0, true});
+  EXPECT_EQ(s.report, "raw " + expected_keys + "restored");
+  const std::string clear = "\x1b[0;37;40m\x1b[2J";
+  const std::size_t first = s.screen.find(clear);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(s.screen.find(clear, first + 1), std::string::npos) << "the clear after the resize";
+  EXPECT_EQ(s.screen.find("\x1b[0;31;40m\x1b[2J"), std::string::npos);
 }
 
 // An answer that comes late (a slow link) still decides the keyboard protocol, and nothing
