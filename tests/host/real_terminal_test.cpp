@@ -178,6 +178,8 @@ TEST(RealTerminal, UsesTheKittyProtocolWhenItAnswers) {
   ASSERT_NE(pop, std::string::npos);
   EXPECT_LT(push, pop);
   EXPECT_LT(pop, leave);  // flags popped before leaving the alternate screen
+  EXPECT_EQ(s.screen.find("\x1b[<u"), pop) << "popped once: a second pop takes the shell's";
+  EXPECT_EQ(s.screen.find("\x1b[>4"), std::string::npos) << "no modifyOtherKeys for kitty";
 }
 
 // Blank cells are erased in the colours screen memory gives them (07h), also when a resize
