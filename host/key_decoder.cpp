@@ -1,6 +1,6 @@
 // The decoder keeps the bytes of an unfinished sequence across feeds, so a sequence split by
-// the network still decodes. Only a lone ESC is decided by the short timeout; once "ESC [" or
-// "ESC O" arrived it waits up to the long timeout for the final byte.
+// the network still decodes. Only a lone ESC is decided by the short timeout; once "ESC [",
+// "ESC O" or "ESC P" arrived it waits up to the long timeout for the final byte.
 #include "host/key_decoder.hpp"
 
 #include <algorithm>
@@ -93,6 +93,8 @@ void KeyDecoder::dispatch(std::uint8_t byte) {
       if (--mouse_left_ == 0) reset();
       break;
     case State::utf8: utf8(byte); break;
+    case State::dcs:
+    case State::dcs_escape: dcs(byte); break;
   }
 }
 
@@ -159,6 +161,8 @@ void KeyDecoder::escape(std::uint8_t byte) {
     state_ = State::csi;
   } else if (byte == 'O') {
     state_ = State::ss3;
+  } else if (byte == 'P') {
+    state_ = State::dcs;
   } else if (byte == 0x1B) {
     // ESC ESC is one Escape key, and decoding starts again at the second ESC.
     raw_.pop_back();
@@ -322,6 +326,42 @@ void KeyDecoder::linux_f(std::uint8_t byte) {
   emit(Key::none);
 }
 
+// A device control string. Only a status report is expected ("ESC P 1 $ r ... ESC \\", the
+// answer to DECRQSS): ESC P followed by anything but a digit or '$' is Alt+P, and the byte is
+// decoded afresh. The string ends at ST (ESC \\ or 9Ch) or BEL; CAN and SUB cancel it.
+void KeyDecoder::dcs(std::uint8_t byte) {
+  if (state_ == State::dcs_escape) {
+    if (byte == '\\') return finish_dcs();
+    return restart(byte);
+  }
+  if (params_.empty() && byte != '$' && !(byte >= '0' && byte <= '9')) {
+    emit(Key::character, {false, false, true}, 'P');
+    return ground(byte);
+  }
+  if (byte == 0x1B) {
+    state_ = State::dcs_escape;
+  } else if (byte == 0x9C || byte == 0x07) {
+    finish_dcs();
+  } else if (byte == 0x18 || byte == 0x1A) {
+    reset();
+  } else if (params_.size() < max_params) {
+    params_ += static_cast<char>(byte);
+  }
+}
+
+// "Ps $ r N SP q": the cursor style; a report without it (an invalid request) tells nothing.
+void KeyDecoder::finish_dcs() {
+  const std::string_view text = params_;
+  const std::size_t at = text.find("$r");
+  if (at != std::string_view::npos) {
+    const std::string_view value = text.substr(at + 2);
+    const bool style = value.size() >= 3 && value.size() <= 4 && value.substr(value.size() - 2) == " q" &&
+                       std::all_of(value.begin(), value.end() - 2, [](char c) { return c >= '0' && c <= '9'; });
+    if (style) replies_.cursor_style = parse_params(value.substr(0, value.size() - 2)).get(0, 0, 0);
+  }
+  reset();
+}
+
 void KeyDecoder::utf8_lead(std::uint8_t byte) {
   if (byte >= 0xC2 && byte <= 0xDF) {
     utf8_left_ = 1, code_point_ = byte & 0x1F, code_point_min_ = 0x80;
@@ -409,6 +449,9 @@ void KeyDecoder::on_timeout() {
     return reset();
   }
   if (state_ == State::escape) return emit(Key::escape);
+  if (state_ == State::dcs && params_.empty()) {
+    return emit(Key::character, {false, false, true}, 'P');  // Alt+P (Shift held)
+  }
   if ((state_ == State::csi || state_ == State::ss3) && params_.empty()) {
     // "ESC [" or "ESC O" and nothing more: the user typed Alt+[ or Alt+O.
     return emit(Key::character, {false, false, true}, state_ == State::csi ? '[' : 'O');

@@ -9,8 +9,8 @@
 // parameters, SS3 forms, tilde keys, the Linux console's and rxvt's forms, xterm
 // modifyOtherKeys (both forms), kitty CSI u with sub-parameters, the keypad in application mode,
 // bracketed paste (delivered as typed keys), ESC + key as Alt, and UTF-8 text (turned into
-// code page 437 bytes). Terminal replies (device attributes, kitty flags, cursor position,
-// focus and mouse reports) are recognised and dropped.
+// code page 437 bytes). Terminal replies (device attributes, kitty flags, status reports,
+// cursor position, focus and mouse reports) are recognised and dropped.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,7 @@ struct KeyDecoderOptions {
 struct TerminalReplies {
   int device_attributes = 0;  // DA1, "CSI ? ... c"
   int kitty_flags = 0;        // "CSI ? flags u"
+  int cursor_style = -1;      // the DECSCUSR value of a status report "DCS 1 $ r N SP q ST"
 };
 
 class KeyDecoder {
@@ -58,13 +59,15 @@ class KeyDecoder {
   const TerminalReplies& replies() const { return replies_; }
 
  private:
-  enum class State : std::uint8_t { ground, escape, csi, ss3, linux_f, mouse, utf8 };
+  enum class State : std::uint8_t { ground, escape, csi, ss3, linux_f, mouse, utf8, dcs, dcs_escape };
 
   void ground(std::uint8_t byte);
   void escape(std::uint8_t byte);
   void csi(std::uint8_t byte);
   void ss3(std::uint8_t byte);
   void linux_f(std::uint8_t byte);
+  void dcs(std::uint8_t byte);
+  void finish_dcs();
   void utf8(std::uint8_t byte);
   void paste(std::uint8_t byte);
   void paste_text(std::uint8_t byte);

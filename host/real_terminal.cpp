@@ -16,6 +16,7 @@
 
 #include "host/fd_io.hpp"
 #include "host/real_clock.hpp"
+#include "host/terminal_colours.hpp"
 #include "host/terminal_guard.hpp"
 
 namespace host {
@@ -34,6 +35,7 @@ constexpr std::string_view kitty_pop = "\x1b[<u";
 constexpr std::string_view other_keys_on = "\x1b[>4;2m";
 constexpr std::string_view other_keys_off = "\x1b[>4m";
 constexpr std::string_view probe_bytes = "\x1b[?u\x1b[c";  // kitty flags query, DA1 fence
+constexpr std::string_view cursor_query = "\x1bP$q q\x1b\\";  // DECRQSS for DECSCUSR
 constexpr std::string_view fence_bytes = "\x1b[c";
 constexpr std::string_view small_notice = "MERIVEX needs a terminal of at least 80 x 25.";
 constexpr std::string_view small_keys_notice = "Until then keys are ignored, with a bell.";
@@ -68,9 +70,9 @@ RealTerminalOptions terminal_options_from_environment() {
     o.render.cursor_shapes = false;
     o.keys.linux_console = true;
   }
-  const char* colorterm = std::getenv("COLORTERM");
-  o.render.true_colour = colorterm != nullptr && (std::string_view(colorterm) == "truecolor" ||
-                                                  std::string_view(colorterm) == "24bit");
+  const char* term = std::getenv("TERM");
+  o.render.colours = guess_colour_mode(std::getenv("COLORTERM"), term,
+                                       term != nullptr ? terminfo_colours_of(term) : -1);
   // Over ssh a sequence may arrive in pieces; give a lone ESC more time.
   if (std::getenv("SSH_TTY") != nullptr) o.keys.escape_timeout_ms = 100;
   return o;
@@ -87,57 +89,69 @@ RealTerminal::RealTerminal(RealTerminalOptions options)
   saved_out_flags_ = make_blocking(out_fd);
   termios raw = raw_mode(saved_);
   ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
-  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+  arm_guard();
   quiet_mark_ms_ = monotonic_now_ms();
-  write(std::string(enter_bytes) + std::string(probe_bytes));
-  probe_sent_ms_ = quiet_mark_ms_;
+  // The cursor query goes first: its answer comes before that of DA1, or never.
+  write(std::string(enter_bytes) + std::string(options_.render.cursor_shapes ? cursor_query : "") +
+        std::string(probe_bytes));
+  answers_due_ = 1;
   check_size();
 }
 
 RealTerminal::~RealTerminal() { restore(); }
 
-std::string RealTerminal::restore_bytes() const {
-  std::string s = "\x18";  // CAN: ends a sequence a signal may have cut in half
-  if (kitty_) s += kitty_pop;
-  s += other_keys_off;
-  s += "\x1b[?2004l\x1b[?2026l";
-  if (options_.render.cursor_shapes) s += "\x1b[0 q";
+std::string RealTerminal::keyboard_off() const {
+  return std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_ ? other_keys_off : "");
+}
+
+// A signal may come in the middle of an update: its bytes end a cut sequence (CAN) and a
+// synchronized update (which terminals not in one may complain of).
+std::string RealTerminal::restore_bytes(bool mid_update) const {
+  std::string s = mid_update ? "\x18" : "";
+  s += keyboard_off();
+  s += mid_update ? "\x1b[?2004l\x1b[?2026l" : "\x1b[?2004l";
+  // The user's cursor as the terminal told it; where it told nothing, "0", which VTE, kitty
+  // and tmux read as the user's default (xterm reads it as a blinking block, but answers).
+  if (shape_sent_) s += "\x1b[" + std::to_string(std::max(user_cursor_, 0)) + " q";
   // Clearing first leaves nothing behind on terminals without an alternate screen.
   s += "\x1b[?7h\x1b[0m\x1b[?25h\x1b[r\x1b[H\x1b[2J\x1b[?1049l";
   return s;
 }
 
-// The kitty protocol is there when its flags reply comes before the DA1 reply, which every
-// terminal sends. The probe goes out with the start-up bytes and nothing waits for its
-// answer: the keyboard reporting is chosen when the answer has come in with the input, or
-// when probe_ms have passed without it. Keys typed before then come in the legacy encoding,
-// which the decoder reads as well.
-void RealTerminal::settle_probe() {
-  if (!probe_pending_) return;
-  const bool answered = decoder_.replies().device_attributes > probe_replies_before_;
-  const bool overdue = monotonic_now_ms() - probe_sent_ms_ >= static_cast<std::uint64_t>(options_.probe_ms);
-  if (!answered && !overdue) return;
-  probe_pending_ = false;
-  kitty_ = answered && decoder_.replies().kitty_flags > 0;
-  write(kitty_ ? kitty_push : other_keys_on);
-  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(), wake_[1]);
+// What the signal handlers restore is kept up to date with what was sent.
+void RealTerminal::arm_guard() {
+  terminal_guard::install(in_fd, out_fd, saved_, restore_bytes(true), wake_[1]);
 }
 
-// At exit: takes in the probe's answer if still due, so that it cannot be mistaken for the
-// answer to the fence that follows.
-void RealTerminal::drop_probe() {
-  if (!probe_pending_) return;
-  probe_pending_ = false;
-  const auto spent = static_cast<int>(monotonic_now_ms() - probe_sent_ms_);
-  wait_for_device_attributes(probe_replies_before_, std::max(0, options_.probe_ms - spent));
+// The terminal's answers are taken whenever they come, however late (a slow link, a loaded
+// display), and nothing waits for them. The kitty flags answer comes before the DA1 answer,
+// which every terminal sends: kitty's flags are pushed when it comes; DA1 without it means a
+// terminal without the kitty protocol, which gets modifyOtherKeys. Until then nothing is
+// sent, and keys come in the legacy encoding, which the decoder reads as well. The cursor
+// style, where the terminal reports it, comes before DA1 too.
+void RealTerminal::take_answers() {
+  const TerminalReplies& r = decoder_.replies();
+  bool changed = false;
+  if (r.cursor_style >= 0 && r.cursor_style != user_cursor_) {
+    user_cursor_ = r.cursor_style;
+    changed = true;
+  }
+  if (keyboard_pending_ && (r.kitty_flags > 0 || r.device_attributes > 0)) {
+    keyboard_pending_ = false;
+    kitty_ = r.kitty_flags > 0;
+    other_keys_ = !kitty_ && !options_.keys.linux_console;  // the console has no such mode
+    write(kitty_ ? kitty_push : other_keys_ ? other_keys_on : "");
+    changed = true;
+  }
+  if (changed) arm_guard();
 }
 
-// Reads input until the terminal's DA1 replies number more than `before`, or timeout_ms.
-void RealTerminal::wait_for_device_attributes(int before, int timeout_ms) {
+// Reads input until the terminal's DA1 answers number `due`, or timeout_ms.
+void RealTerminal::wait_for_device_attributes(int due, int timeout_ms) {
   std::uint64_t start = monotonic_now_ms();
   for (;;) {
     int spent = static_cast<int>(monotonic_now_ms() - start);
-    if (hung_up_ || decoder_.replies().device_attributes > before || spent >= timeout_ms) return;
+    if (hung_up_ || decoder_.replies().device_attributes >= due || spent >= timeout_ms) return;
     read_input(timeout_ms - spent);
   }
 }
@@ -146,12 +160,14 @@ void RealTerminal::restore() {
   if (restored_) return;
   restored_ = true;
   if (!hung_up_ && terminal_guard::armed()) {
-    // Stop the extended key reports first, then drop what is still in flight up to a fence.
-    drop_probe();
-    const int before = decoder_.replies().device_attributes;
-    write(std::string(kitty_ ? kitty_pop : "") + std::string(other_keys_off) + std::string(fence_bytes));
-    wait_for_device_attributes(before, options_.fence_ms);
-    write(restore_bytes());
+    // Stop the extended key reports first, then drop what is still in flight up to a fence
+    // (after the answers to the start-up queries, if they are still on their way).
+    keyboard_pending_ = false;
+    write(keyboard_off() + std::string(fence_bytes));
+    kitty_ = other_keys_ = false;
+    wait_for_device_attributes(++answers_due_, options_.fence_ms);
+    user_cursor_ = std::max(user_cursor_, decoder_.replies().cursor_style);
+    write(restore_bytes(false));
   }
   ::tcsetattr(in_fd, TCSAFLUSH, &saved_);
   if (saved_in_flags_ >= 0) ::fcntl(in_fd, F_SETFL, saved_in_flags_);
@@ -169,7 +185,7 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
     read_input(0);
-    settle_probe();
+    take_answers();
     account_quiet_time();
     if (decoder_.has_event() && too_small_) drop_keys();
     if (decoder_.has_event()) {
@@ -249,8 +265,8 @@ void RealTerminal::handle_signals() {
     termios raw = raw_mode(saved_);
     ::tcsetattr(in_fd, TCSANOW, &raw);
     std::string keyboard = kitty_ ? std::string(kitty_pop) + std::string(kitty_push)
-                                  : std::string(other_keys_on);
-    write(std::string(enter_bytes) + (probe_pending_ ? std::string() : keyboard));
+                                  : std::string(other_keys_ ? other_keys_on : "");
+    write(std::string(enter_bytes) + keyboard);
     terminal_guard::rearm(saved_);
     shown_.invalidate();
     dirty_ = have_frame_;
@@ -283,6 +299,10 @@ void RealTerminal::flush(bool paced) {
   write(render(shown_, frame_, options_.render));
   pace_mark_ms_ = now;
   dirty_ = false;
+  if (!shape_sent_ && shown_.shape_known && options_.render.cursor_shapes) {
+    shape_sent_ = true;  // from now on the user's cursor is put back on the way out
+    arm_guard();
+  }
 }
 
 void RealTerminal::write(std::string_view bytes) {

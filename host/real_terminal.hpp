@@ -3,9 +3,10 @@
 // Construction takes the terminal over: raw mode without signal keys or flow control, the
 // alternate screen, no autowrap, bracketed paste, and the richest key reporting the terminal
 // offers (the kitty keyboard protocol when it answers the probe, else xterm's
-// modifyOtherKeys). The terminal is given back on destruction and on every other way out
-// (see terminal_guard.hpp). A terminal smaller than 80x25 shows a short notice until it grows;
-// keys typed meanwhile are dropped with a bell, never handed on.
+// modifyOtherKeys), chosen when its answer comes. The cursor shape the user had is asked for
+// and put back on the way out. The terminal is given back on destruction and on every other way
+// out (see terminal_guard.hpp). A terminal smaller than 80x25 shows a short notice until it
+// grows; keys typed meanwhile are dropped with a bell, never handed on.
 #pragma once
 
 #include <termios.h>
@@ -24,12 +25,11 @@ struct RealTerminalOptions {
   KeyDecoderOptions keys;
   RenderOptions render;
   int pace_ms = 30;         // at most one screen update per this many ms during long work
-  int probe_ms = 300;       // how long start-up waits for the terminal's answer
   int fence_ms = 1000;      // how long exit waits for input still in flight
 };
 
-// Options for this environment: TERM=linux (no cursor shapes, its Shift+F-keys), COLORTERM
-// (true colour), SSH_TTY (a longer lone-ESC timeout).
+// Options for this environment: TERM=linux (no cursor shapes, its Shift+F-keys), the colours
+// (terminal_colours.hpp), SSH_TTY (a longer lone-ESC timeout).
 RealTerminalOptions terminal_options_from_environment();
 
 class RealTerminal : public Terminal {
@@ -51,9 +51,8 @@ class RealTerminal : public Terminal {
   void restore();
 
  private:
-  void settle_probe();
-  void drop_probe();
-  void wait_for_device_attributes(int before, int timeout_ms);
+  void take_answers();
+  void wait_for_device_attributes(int due, int timeout_ms);
   void handle_signals();
   void drop_keys();
   void check_size();
@@ -61,7 +60,9 @@ class RealTerminal : public Terminal {
   bool read_input(int timeout_ms);
   void account_quiet_time();
   void write(std::string_view bytes);
-  std::string restore_bytes() const;
+  std::string keyboard_off() const;
+  std::string restore_bytes(bool mid_update) const;
+  void arm_guard();
 
   RealTerminalOptions options_;
   KeyDecoder decoder_;
@@ -70,10 +71,12 @@ class RealTerminal : public Terminal {
   bool have_frame_ = false;
   bool dirty_ = false;
   bool too_small_ = false;
-  bool kitty_ = false;
-  bool probe_pending_ = true;       // the keyboard probe sent, its answer not yet taken
-  int probe_replies_before_ = 0;    // DA1 replies seen before the probe's
-  std::uint64_t probe_sent_ms_ = 0;
+  bool keyboard_pending_ = true;  // the keyboard protocol not yet chosen from an answer
+  bool kitty_ = false;            // kitty flags pushed
+  bool other_keys_ = false;       // modifyOtherKeys set
+  int answers_due_ = 0;           // DA1 queries sent
+  int user_cursor_ = -1;          // the DECSCUSR value the terminal reported at start
+  bool shape_sent_ = false;       // a cursor shape was sent
   bool hung_up_ = false;
   bool restored_ = false;
   termios saved_{};

@@ -2,6 +2,7 @@
 // Bright colours use SGR 90-97 rather than bold, which many terminals draw as a font change.
 #include "host/render_style.hpp"
 
+#include <array>
 #include <string_view>
 
 namespace host {
@@ -54,13 +55,58 @@ ShownCell int49(Cell c) {
   return s;
 }
 
-void colour(std::string& out, std::uint8_t index, bool background, bool true_colour) {
+// The 256-colour palette's levels: a 6x6x6 cube from index 16, then 24 greys from 232.
+constexpr std::uint8_t cube_level[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+
+constexpr std::uint32_t rgb_256(int entry) {
+  if (entry >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int n = entry - 16;
+  return static_cast<std::uint32_t>(cube_level[n / 36] << 16 | cube_level[n / 6 % 6] << 8 | cube_level[n % 6]);
+}
+
+constexpr int distance(std::uint32_t a, std::uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+constexpr std::uint8_t nearest_entry(std::uint32_t want) {
+  int best = 16;
+  for (int entry = 17; entry < 256; ++entry) {
+    if (distance(rgb_256(entry), want) < distance(rgb_256(best), want)) best = entry;
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+constexpr std::array<std::uint8_t, 16> nearest_entries = [] {
+  std::array<std::uint8_t, 16> entries{};
+  for (int i = 0; i < 16; ++i) entries[static_cast<std::size_t>(i)] = nearest_entry(vga_rgb[i]);
+  return entries;
+}();
+
+// Which ANSI indexes go out as 256-colour entries in that mode: light grey (7), whose palette
+// entry is near white in xterm, kitty and VTE, so that text and the brighter block look
+// alike; dark grey (8), drawn much lighter there; brown (3), drawn as olive or yellow.
+constexpr bool from_256[16] = {false, false, false, true, false, false, false, true, true};
+
+void colour(std::string& out, std::uint8_t index, bool background, ColourMode colours) {
   if (!out.empty()) out += ';';
-  if (true_colour) {
+  if (colours == ColourMode::true_colour) {
     std::uint32_t rgb = vga_rgb[index & 15];
     out += background ? "48;2;" : "38;2;";
     out += std::to_string(rgb >> 16) + ';' + std::to_string((rgb >> 8) & 0xFF) + ';' +
            std::to_string(rgb & 0xFF);
+    return;
+  }
+  if (colours == ColourMode::indexed256 && from_256[index & 15]) {
+    out += background ? "48;5;" : "38;5;";
+    out += std::to_string(nearest_entries[index & 15]);
     return;
   }
   int base = (background ? 40 : 30) + (index >= 8 ? 60 : 0);
@@ -81,9 +127,9 @@ ShownCell shown_cell(DisplayKind kind, Cell cell) {
                                              : pc_colour(cell);
   if (s.ch == 0x00) s.ch = ' ';
   if (s.ch == ' ' && !s.style.underline) {
-    // Only the background of a blank shows (the foreground, under reverse).
+    // A blank shows its background (its foreground, under reverse). Its foreground is kept
+    // all the same: terminals draw the cursor over a blank in that colour.
     if (s.style.reverse) s.style.bg = 0;
-    if (!s.style.reverse) s.style.fg = 0;
     s.style.blink = false;
   }
   return s;
@@ -107,11 +153,13 @@ void shown_cells(DisplayKind kind, const Cell* cells, int count, ShownCell* out)
   }
 }
 
-std::string sgr(const Style& from, bool from_known, const Style& to, bool true_colour) {
+std::uint8_t nearest_256(std::uint8_t index) { return nearest_entries[index & 15]; }
+
+std::string sgr(const Style& from, bool from_known, const Style& to, ColourMode colours) {
   if (from_known && from == to) return {};
   std::string full = "0";
-  colour(full, to.fg, false, true_colour);
-  colour(full, to.bg, true, true_colour);
+  colour(full, to.fg, false, colours);
+  colour(full, to.bg, true, colours);
   if (to.blink) full += ";5";
   if (to.underline) full += ";4";
   if (to.reverse) full += ";7";
@@ -120,8 +168,8 @@ std::string sgr(const Style& from, bool from_known, const Style& to, bool true_c
   flag(delta, from.blink, to.blink, "5", "25");
   flag(delta, from.underline, to.underline, "4", "24");
   flag(delta, from.reverse, to.reverse, "7", "27");
-  if (from.fg != to.fg) colour(delta, to.fg, false, true_colour);
-  if (from.bg != to.bg) colour(delta, to.bg, true, true_colour);
+  if (from.fg != to.fg) colour(delta, to.fg, false, colours);
+  if (from.bg != to.bg) colour(delta, to.bg, true, colours);
   return "\x1b[" + (delta.size() < full.size() ? delta : full) + "m";
 }
 

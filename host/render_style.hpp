@@ -9,6 +9,15 @@
 
 namespace host {
 
+// How colours are sent: the terminal's 16 palette indexes; the fixed 256-colour palette for
+// the colours whose palette entries many terminals draw too alike (light grey against white,
+// dark grey, brown against yellow); or the VGA RGB values.
+enum class ColourMode : std::uint8_t { indexed16, indexed256, true_colour };
+
+// The entry of the 256-colour cube or grey ramp nearest to the VGA colour of ANSI index
+// `index` (0-15).
+std::uint8_t nearest_256(std::uint8_t index);
+
 // Colours are ANSI indexes 0-15 (0 black, 1 red, 2 green, 4 blue, +8 bright).
 struct Style {
   std::uint8_t fg = 7;
@@ -34,7 +43,7 @@ struct ShownCell {
 static_assert(sizeof(ShownCell) == 8);
 
 // The look of `cell` on a display of `kind`, with blanks made comparable: a blank cell
-// differs from another only in what a blank shows (background, underline, reverse).
+// differs from another only in its colours, underline and reverse (not in blink).
 ShownCell shown_cell(DisplayKind kind, Cell cell);
 // shown_cell of `count` cells; each run of one attribute is worked out once.
 void shown_cells(DisplayKind kind, const Cell* cells, int count, ShownCell* out);
@@ -45,6 +54,6 @@ inline bool is_blank(const ShownCell& cell) {
 
 // SGR bytes that change the terminal's rendition from `from` to `to` (empty when equal);
 // `from_known` false means the current rendition is unknown (a full reset is sent).
-std::string sgr(const Style& from, bool from_known, const Style& to, bool true_colour);
+std::string sgr(const Style& from, bool from_known, const Style& to, ColourMode colours);
 
 }  // namespace host

@@ -138,9 +138,7 @@ int first_changed(Row shown, Row target, int from) {
 // Where the row's end of blanks of one look begins (columns when it ends in a glyph).
 int blank_tail(Row target) {
   int t = columns;
-  while (t > 0 && is_blank(target[t - 1]) && target[t - 1].style.bg == target[columns - 1].style.bg) {
-    --t;
-  }
+  while (t > 0 && is_blank(target[t - 1]) && target[t - 1] == target[columns - 1]) --t;
   return t;
 }
 

@@ -16,7 +16,7 @@
 namespace host {
 
 struct RenderOptions {
-  bool true_colour = false;    // VGA RGB by SGR 38;2 / 48;2 instead of the 16 colour indexes
+  ColourMode colours = ColourMode::indexed16;
   bool cursor_shapes = true;   // DECSCUSR; off for the Linux console, which lacks it
   bool steady_cursor = false;  // non-blinking cursor shapes
   bool synchronized = true;    // wrap updates too large for one terminal read in DEC mode 2026

@@ -48,25 +48,27 @@ std::string horizontal(int from, int to) {
   return rel.size() <= by_cr.size() ? rel : by_cr;
 }
 
+// Whether erasing with `s` leaves cells like `fill`: the same colours, and neither reverse nor
+// underline (blink does not show on a blank).
+bool erases_alike(const Style& s, const ShownCell& fill) {
+  return s.fg == fill.style.fg && s.bg == fill.style.bg && !s.reverse && !s.underline;
+}
+
 // The rendition to erase with so that erased cells look like `fill`: the current one when it
-// erases alike (same background, no reverse or underline), else fill's background with the
-// foreground that `next` is drawn in, which often saves a change right after.
+// erases alike, else that of `next`, the glyph drawn next, when it does (which saves a change
+// right after), else fill's own.
 Style erase_rendition(const ShownCell& fill, const Style& current, bool current_known,
                       const ShownCell& next) {
-  if (current_known && current.bg == fill.style.bg && !current.reverse && !current.underline) {
-    return current;
-  }
-  Style s = fill.style;
-  s.fg = next.style.fg;
-  return s;
+  if (current_known && erases_alike(current, fill)) return current;
+  return erases_alike(next.style, fill) ? next.style : fill.style;
 }
 
 // Whether the rendition `current` already draws `cell` as it looks (a blank needs only
-// the right background).
+// the right colours).
 bool draws_alike(const Style& current, bool known, const ShownCell& cell) {
   if (!known) return false;
   if (current == cell.style) return true;
-  return is_blank(cell) && current.bg == cell.style.bg && !current.reverse && !current.underline;
+  return is_blank(cell) && erases_alike(current, cell);
 }
 
 // Byte counts of the sequences above, for choosing among them without building each.
@@ -99,7 +101,6 @@ int horizontal_length(int from, int to) {
 
 ShownCell erased(const Style& s) {
   ShownCell c{' ', s, true};
-  c.style.fg = 0;
   c.style.blink = c.style.underline = c.style.reverse = false;
   return c;
 }
@@ -133,7 +134,7 @@ void Writer::move_to(int row, int column) {
 }
 
 void Writer::style(const Style& s) {
-  out += sgr(st.rendition, st.rendition_known, s, opt_.true_colour);
+  out += sgr(st.rendition, st.rendition_known, s, opt_.colours);
   st.rendition = s;
   st.rendition_known = true;
 }
@@ -153,7 +154,7 @@ int Writer::fill_cost(Row target, int from, int to) const {
   bool known = st.rendition_known;
   for (int c = from; c < to; ++c) {
     if (!draws_alike(current, known, target[c])) {
-      cost += static_cast<int>(sgr(current, known, target[c].style, opt_.true_colour).size());
+      cost += static_cast<int>(sgr(current, known, target[c].style, opt_.colours).size());
       current = target[c].style;
       known = true;
     }

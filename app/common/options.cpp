@@ -83,6 +83,14 @@ bool parse_choice(const std::array<ChoiceName<Choice>, N>& names, const std::str
   return false;
 }
 
+bool parse_colours(const std::string& value, std::optional<host::ColourMode>& out) {
+  if (value == "16") out = host::ColourMode::indexed16;
+  else if (value == "256") out = host::ColourMode::indexed256;
+  else if (value == "truecolor") out = host::ColourMode::true_colour;
+  else return false;
+  return true;
+}
+
 std::string default_settings_file(const Environment& env) {
   if (!env.config_home.empty()) return env.config_home + "/merivex/merivex.fnc";
   if (!env.home.empty()) return env.home + "/.config/merivex/merivex.fnc";
@@ -151,6 +159,10 @@ struct Parser {
       if (!value_of("--charset", value) || !parse_choice(charset_names, value, o.charset)) {
         return "--charset needs keep, cp437 or utf-8";
       }
+    } else if (matches("--colours")) {
+      if (!value_of("--colours", value) || !parse_colours(value, o.colours)) {
+        return "--colours needs 16, 256 or truecolor";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (!o.name.empty()) {
@@ -188,7 +200,8 @@ std::string usage_text(const Environment& env) {
   const std::string mono = env.pc ? " [--mono]" : "";
   return "usage: " + p + " [--drive L=DIR]... [--settings FILE] [--printer FILE | --printer-queue NAME]\n"
          "       " + std::string(p.size(), ' ') + " [--memory KB]" + mono + " [--line-ends keep|dos|lf]\n"
-         "       " + std::string(p.size(), ' ') + " [--charset keep|cp437|utf-8] [NAME]\n"
+         "       " + std::string(p.size(), ' ') + " [--charset keep|cp437|utf-8] [--colours 16|256|truecolor]\n"
+         "       " + std::string(p.size(), ' ') + " [NAME]\n"
          "       " + p + " --keys | --recovered | --help | --version\n"
          "  --drive L=DIR         drive L: is the host directory DIR (C: is / unless given)\n"
          "  --settings FILE       the file that keeps the F1..F10 key recordings\n"
@@ -204,6 +217,10 @@ std::string usage_text(const Environment& env) {
          "                        UTF-8, any other is code page 437), cp437 (every file's\n"
          "                        bytes as they are) or utf-8 (every file as UTF-8)\n"
          "                        (--line-ends dos --charset cp437: the exact DOS format)\n"
+         "  --colours CHOICE      colours sent to the terminal: 16 (its palette), 256 (light\n"
+         "                        and dark grey and brown from its fixed palette, as on the\n"
+         "                        VGA), truecolor (the VGA's own); default from COLORTERM,\n"
+         "                        TERM and its terminfo entry\n"
          "  --keys                show the key words of the keys pressed (ESC three times ends)\n"
          "  --recovered           list the recovery files, newest first, and the file of each\n"
          "  NAME                  the file to edit (asked for when not given)\n"

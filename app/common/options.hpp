@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/editor.hpp"
+#include "host/render_style.hpp"
 #include "machine/machine.hpp"
 
 namespace app {
@@ -22,6 +24,7 @@ struct Options {
   bool mono = false;                          // PC only
   core::LineEnds line_ends = core::LineEnds::keep;  // --line-ends keep|dos|lf
   core::Charset charset = core::Charset::keep;       // --charset keep|cp437|utf-8
+  std::optional<host::ColourMode> colours;   // --colours 16|256|truecolor; else guessed
   std::string name;                           // NAME as given
 };
 

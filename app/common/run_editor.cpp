@@ -64,7 +64,9 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
   host::RealClock clock;
   std::unique_ptr<host::PrinterSink> printer = make_printer(options);
   host::terminal_guard::defer_termination(true);
-  host::RealTerminal terminal;
+  host::RealTerminalOptions terminal_options = host::terminal_options_from_environment();
+  if (options.colours) terminal_options.render.colours = *options.colours;
+  host::RealTerminal terminal(terminal_options);
   std::unique_ptr<machine::Machine> m =
       machine::make_machine(config, {&terminal, &clock, printer.get()});
   std::unique_ptr<console::Console> console = build.make_console(*m);

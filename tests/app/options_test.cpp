@@ -92,6 +92,15 @@ TEST(Options, LineEndsAndCharsetAreKeptUnlessChosen) {
   EXPECT_NE(help.find("--line-ends dos --charset cp437"), std::string::npos);
 }
 
+TEST(Options, ColoursAreGuessedUnlessChosen) {
+  EXPECT_FALSE(parse({"x.c"}).options.colours.has_value());
+  EXPECT_EQ(parse({"--colours", "16"}).options.colours, host::ColourMode::indexed16);
+  EXPECT_EQ(parse({"--colours=256"}).options.colours, host::ColourMode::indexed256);
+  EXPECT_EQ(parse({"--colours", "truecolor"}).options.colours, host::ColourMode::true_colour);
+  EXPECT_EQ(parse({"--colours", "88"}).exit_status, 2);
+  EXPECT_EQ(parse({"--colours"}).exit_status, 2);
+}
+
 TEST(Options, MonoIsForThePcBuildOnly) {
   app::Environment env = pc_environment();
   env.pc = false;

@@ -106,6 +106,9 @@ const Case cases[] = {
     {"DECKPAM keypad", "\x1bOx\x1bOr\x1bOn\x1bOo\x1bOM\x1bOk", "kp8 kp2 kp. kp/ kpenter kp+"},
     // replies and reports
     {"replies dropped", "\x1b[?1;2c\x1b[?1u\x1b[5;10R\x1b[I\x1b[Ox", "'x'"},
+    {"status reports dropped", "\x1bP1$r2 q\x1b\\\x1bP0$r\x07\x1bP$r" + std::string(80, '1') + "\x1b\\x",
+     "'x'"},
+    {"alt shift P is no status report", "\x1bPx\x1bP\x1b[A\x1bP`1000`", "A-'P' 'x' A-'P' up A-'P'"},
     {"F3 vs cursor report", "\x1b[R\x1b[1;2R\x1b[1;1R\x1b[2;2R", "f3 S-f3"},
     {"mouse dropped", "\x1b[M !!\x1b[<0;10;5M\x1b[<0;10;5mx", "'x'"},
     {"unknown and long", "\x1b[99~\x1b[" + std::string(80, '1') + "~y", "none 'y'"},
@@ -154,6 +157,11 @@ TEST(KeyDecoder, CountsReplies) {
   decode(d, "\x1b[?1u\x1b[?62;22c\x1b[?1;2c");
   EXPECT_EQ(d.replies().kitty_flags, 1);
   EXPECT_EQ(d.replies().device_attributes, 2);
+  EXPECT_EQ(d.replies().cursor_style, -1);
+  decode(d, "\x1bP1$r2 q\x1b\\");  // the cursor style: steady block
+  EXPECT_EQ(d.replies().cursor_style, 2);
+  decode(d, "\x1bP0$r\x1b\\\x1bP1$r q\x1b\\");  // invalid requests tell nothing
+  EXPECT_EQ(d.replies().cursor_style, 2);
 }
 
 TEST(KeyDecoder, PasteCapDropsTheRest) {

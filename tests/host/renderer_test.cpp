@@ -172,7 +172,14 @@ struct Screen {
       else if (v >= 30 && v <= 37) rendition.fg = static_cast<std::uint8_t>(v - 30);
       else if (v >= 90 && v <= 97) rendition.fg = static_cast<std::uint8_t>(v - 82);
       else if (v >= 40 && v <= 47) rendition.bg = static_cast<std::uint8_t>(v - 40);
-      else if (v == 38 || v == 48) {
+      else if ((v == 38 || v == 48) && n[k + 1] == 5) {
+        const auto entry = static_cast<std::uint8_t>(n[k + 2]);
+        std::uint8_t i = 0;
+        while (i < 16 && host::nearest_256(i) != entry) ++i;
+        EXPECT_LT(i, 16) << "not a VGA colour's entry: " << n[k + 2];
+        (v == 38 ? rendition.fg : rendition.bg) = i;
+        k += 2;
+      } else if (v == 38 || v == 48) {
         EXPECT_EQ(n[k + 1], 2);
         auto i = index_of(static_cast<std::uint32_t>(n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4]));
         (v == 38 ? rendition.fg : rendition.bg) = i;
@@ -189,8 +196,9 @@ struct Screen {
       for (int c = 0; c < columns; ++c) {
         host::ShownCell want = host::shown_cell(f.kind, f.cells[r * columns + c]);
         ASSERT_EQ(cells[r][c].glyph, host::cp437_glyph(want.ch)) << context << " at " << r << "," << c;
-        if (host::is_blank(want)) {  // a blank shows only its background
+        if (host::is_blank(want)) {  // a blank shows its colours (the cursor's is its fg)
           EXPECT_EQ(cells[r][c].style.bg, want.style.bg) << context << " at " << r << "," << c;
+          EXPECT_EQ(cells[r][c].style.fg, want.style.fg) << context << " at " << r << "," << c;
           EXPECT_FALSE(cells[r][c].style.underline || cells[r][c].style.reverse) << context;
         } else {
           EXPECT_EQ(cells[r][c].style, want.style) << context << " at " << r << "," << c;
@@ -262,10 +270,11 @@ void mutate(Frame& f, std::mt19937& rng) {
 
 TEST(Renderer, RandomEditsShowExactlyTheFrame) {
   for (DisplayKind kind : {DisplayKind::pc_colour, DisplayKind::pc_mono, DisplayKind::int49}) {
-    for (bool true_colour : {false, true}) {
+    for (host::ColourMode colours : {host::ColourMode::indexed16, host::ColourMode::indexed256,
+                                     host::ColourMode::true_colour}) {
       for (bool shift_cells : {true, false}) {
         std::mt19937 rng(42);
-        RenderOptions options{.true_colour = true_colour, .shift_cells = shift_cells};
+        RenderOptions options{.colours = colours, .shift_cells = shift_cells};
         TerminalState state;
         Screen screen;
         Frame f = blank_frame(kind == DisplayKind::int49 ? 0x0F : 0x07);
@@ -348,32 +357,43 @@ TEST(Renderer, AttributesBecomeSgr) {
   struct Row {
     DisplayKind kind;
     std::uint8_t attr;
-    bool true_colour;
+    host::ColourMode colours;
     const char* sgr;
   };
+  constexpr auto I16 = host::ColourMode::indexed16, I256 = host::ColourMode::indexed256,
+                 TC = host::ColourMode::true_colour;
   const Row table[] = {
-      {DisplayKind::pc_colour, 0x07, false, "\x1b[0;37;40m"},
-      {DisplayKind::pc_colour, 0x1E, false, "\x1b[0;93;44m"},   // yellow on blue
-      {DisplayKind::pc_colour, 0x24, false, "\x1b[0;31;42m"},   // red on green
-      {DisplayKind::pc_colour, 0xC1, false, "\x1b[0;34;41;5m"}, // blink, blue on red
-      {DisplayKind::pc_colour, 0x06, true, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown
-      {DisplayKind::pc_mono, 0x07, false, "\x1b[0;37;40m"},
-      {DisplayKind::pc_mono, 0x0F, false, "\x1b[0;97;40m"},
-      {DisplayKind::pc_mono, 0x70, false, "\x1b[0;37;40;7m"},
-      {DisplayKind::pc_mono, 0x01, false, "\x1b[0;37;40;4m"},
-      {DisplayKind::int49, 0x0F, false, "\x1b[0;37;40m"},
-      {DisplayKind::int49, 0x0C, false, "\x1b[0;32;40m"},      // green
-      {DisplayKind::int49, 0x0D, false, "\x1b[0;36;40m"},      // cyan
-      {DisplayKind::int49, 0x0A, false, "\x1b[0;31;40m"},      // red
-      {DisplayKind::int49, 0x09, false, "\x1b[0;34;40m"},      // blue
-      {DisplayKind::int49, 0x2C, false, "\x1b[0;32;40;7m"},    // reverse green
-      {DisplayKind::int49, 0x5F, false, "\x1b[0;37;40;5;4m"},  // blink, underline
+      {DisplayKind::pc_colour, 0x07, I16, "\x1b[0;37;40m"},
+      {DisplayKind::pc_colour, 0x1E, I16, "\x1b[0;93;44m"},   // yellow on blue
+      {DisplayKind::pc_colour, 0x24, I16, "\x1b[0;31;42m"},   // red on green
+      {DisplayKind::pc_colour, 0xC1, I16, "\x1b[0;34;41;5m"}, // blink, blue on red
+      {DisplayKind::pc_colour, 0x06, TC, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown
+      // 256 colours: light grey, dark grey and brown from the fixed palette, the rest as 16.
+      {DisplayKind::pc_colour, 0x07, I256, "\x1b[0;38;5;248;40m"},
+      {DisplayKind::pc_colour, 0x0F, I256, "\x1b[0;97;40m"},
+      {DisplayKind::pc_colour, 0x78, I256, "\x1b[0;38;5;240;48;5;248m"},
+      {DisplayKind::pc_colour, 0x24, I256, "\x1b[0;31;42m"},
+      {DisplayKind::pc_colour, 0x06, I256, "\x1b[0;38;5;130;40m"},
+      {DisplayKind::pc_mono, 0x07, I16, "\x1b[0;37;40m"},
+      {DisplayKind::pc_mono, 0x0F, I16, "\x1b[0;97;40m"},
+      {DisplayKind::pc_mono, 0x70, I16, "\x1b[0;37;40;7m"},
+      {DisplayKind::pc_mono, 0x01, I16, "\x1b[0;37;40;4m"},
+      {DisplayKind::int49, 0x0F, I16, "\x1b[0;37;40m"},
+      {DisplayKind::int49, 0x0C, I16, "\x1b[0;32;40m"},      // green
+      {DisplayKind::int49, 0x0D, I16, "\x1b[0;36;40m"},      // cyan
+      {DisplayKind::int49, 0x0A, I16, "\x1b[0;31;40m"},      // red
+      {DisplayKind::int49, 0x09, I16, "\x1b[0;34;40m"},      // blue
+      {DisplayKind::int49, 0x2C, I16, "\x1b[0;32;40;7m"},    // reverse green
+      {DisplayKind::int49, 0x5F, I16, "\x1b[0;37;40;5;4m"},  // blink, underline
   };
   for (const Row& r : table) {
     host::ShownCell c = host::shown_cell(r.kind, {'A', r.attr});
-    EXPECT_EQ(host::sgr({}, false, c.style, r.true_colour), r.sgr)
+    EXPECT_EQ(host::sgr({}, false, c.style, r.colours), r.sgr)
         << int(r.kind) << " " << std::hex << int(r.attr);
   }
+  // The 256-colour entries nearest to the VGA colours, by ANSI index.
+  const int nearest[16] = {16, 124, 34, 130, 19, 127, 37, 248, 240, 203, 83, 227, 63, 207, 87, 231};
+  for (std::uint8_t i = 0; i < 16; ++i) EXPECT_EQ(host::nearest_256(i), nearest[i]) << int(i);
   // Invisible cells show as blanks.
   EXPECT_EQ(host::shown_cell(DisplayKind::int49, {'A', 0x07}).ch, ' ');
   EXPECT_EQ(host::shown_cell(DisplayKind::pc_mono, {'A', 0x00}).ch, ' ');
@@ -400,7 +420,7 @@ TEST(Renderer, CursorShapes) {
     f.cursor_shape = r.shape;
     TerminalState state;
     std::string bytes = host::render(state, f, options);
-    EXPECT_EQ(bytes, std::string("\x1b[2;25r\x1b[0;30;40m\x1b[2J") + r.tail) << int(r.shape);
+    EXPECT_EQ(bytes, std::string("\x1b[2;25r\x1b[0;37;40m\x1b[2J") + r.tail) << int(r.shape);
   }
 }
 
@@ -502,6 +522,69 @@ TEST(Renderer, MoveCostsAreTheSizesOfTheMoves) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Terminals draw the cursor over a blank in the blank's foreground, so a clear (at start-up,
+// after a resize or a continue) erases with the colours the blanks have in screen memory:
+// 07h for the window's empty rows, not the status row's red.
+TEST(Renderer, ClearsWithTheColoursOfTheBlanks) {
+  struct Case {
+    DisplayKind kind;
+    std::uint8_t blank_attr;
+    host::ColourMode colours;
+    const char* clear;
+  };
+  const Case table[] = {
+      {DisplayKind::pc_colour, 0x07, host::ColourMode::indexed16, "\x1b[2;25r\x1b[0;37;40m\x1b[2J"},
+      {DisplayKind::pc_colour, 0x07, host::ColourMode::indexed256, "\x1b[2;25r\x1b[0;38;5;248;40m\x1b[2J"},
+      {DisplayKind::pc_colour, 0x17, host::ColourMode::indexed16, "\x1b[2;25r\x1b[0;37;44m\x1b[2J"},
+      {DisplayKind::pc_mono, 0x07, host::ColourMode::indexed16, "\x1b[2;25r\x1b[0;37;40m\x1b[2J"},
+      {DisplayKind::int49, 0x0F, host::ColourMode::indexed16, "\x1b[2;25r\x1b[0;37;40m\x1b[2J"},
+  };
+  for (const Case& c : table) {
+    Frame f = blank_frame(c.blank_attr);
+    f.kind = c.kind;
+    put_text(f, 0, 0, "LINE: 1  COL: 1", c.kind == DisplayKind::int49 ? 0x2C : 0x24);
+    put_text(f, 1, 0, "text", c.blank_attr);
+    const RenderOptions options{.colours = c.colours};
+    TerminalState state;
+    Screen screen;
+    std::string first = host::render(state, f, options);
+    screen.feed(first);
+    screen.expect_shows(f, "start");
+    state.invalidate();  // a resize
+    std::string again = host::render(state, f, options);
+    EXPECT_EQ(first.substr(0, std::string(c.clear).size()), c.clear) << int(c.kind) << " " << int(c.blank_attr);
+    EXPECT_EQ(again, first);
+  }
+}
+
+// In 256 colours light grey text and a white block differ as on the VGA; only the grey costs
+// the longer code, so the status row and the block keep the short ones.
+TEST(Renderer, BlockRowIn256Colours) {
+  const RenderOptions options{.colours = host::ColourMode::indexed256};
+  Frame f = editor_frame();
+  TerminalState state;
+  Screen screen;
+  screen.feed(host::render(state, f, options));
+  for (int c = 0; c < columns; ++c) f.cells[3 * columns + c].attr = 0x0F;  // a marked line
+  f.cells[18].ch = '2';
+  std::string bytes = host::render(state, f, options);
+  // The row's blanks take the block's colours too: the cursor shows white over them.
+  EXPECT_EQ(bytes, "\x1b[1;19H\x1b[31;42m2\x1b[4H\x1b[97;40m    int value_3 = compute(first, second);"
+                   "\x1b[K\x1b[2;31H");
+  screen.feed(bytes);
+  screen.expect_shows(f, "block");
+  // Unmarked again: the grey comes back.
+  for (int c = 0; c < columns; ++c) f.cells[3 * columns + c].attr = 0x07;
+  bytes = host::render(state, f, options);
+  screen.feed(bytes);
+  screen.expect_shows(f, "unmarked");
+  EXPECT_NE(bytes.find("\x1b[38;5;248m"), std::string::npos) << bytes;
 }
 
 }  // namespace
