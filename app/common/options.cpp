@@ -224,7 +224,7 @@ std::string command_tail_for(const std::string& name, const std::vector<machine:
   }
   if (best == nullptr || best_rest == ".") return {};
   std::string tail = std::string(1, best->letter) + ":";
-  for (const fs::path& part : best_rest) tail += "\\" + part.string();
+  for (const fs::path& part : best_rest) tail.append(1, '\\').append(part.string());
   return tail;
 }
 
