@@ -1,7 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   install-deps.sh [PACKAGE...]   also the packages named
 set -eu
 packages="cmake ninja-build g++ libgtest-dev tmux"
+# CI also runs the print-queue tests: a print scheduler with a PDF queue, and pdfinfo.
+if [ "${CI:-}" = true ]; then
+  packages="$packages cups printer-driver-cups-pdf poppler-utils"
+fi
+packages="$packages $*"
 missing=
 for p in $packages; do
   # A removed package whose configuration files remain is still known to dpkg (dpkg -s

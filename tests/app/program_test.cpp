@@ -77,7 +77,9 @@ TEST(Program, HelpAndVersion) {
   const Outcome help = run("merivex-pc", "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: merivex-pc"), std::string::npos);
-  EXPECT_EQ(run("merivex-49", "--version").out, "merivex-49 VERSION 1.12\n");
+  const std::string version = run("merivex-49", "--version").out;
+  EXPECT_EQ(version.rfind("merivex-49 (MERIVEX) ", 0), 0u) << version;
+  EXPECT_NE(version.find("INT 49h machine (its screen shows VERSION 1.12)\n"), std::string::npos) << version;
 }
 
 }  // namespace
