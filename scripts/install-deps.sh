@@ -3,9 +3,10 @@
 #   install-deps.sh [PACKAGE...]   also the packages named
 set -eu
 packages="cmake ninja-build g++ libgtest-dev tmux"
-# CI also runs the print-queue tests: a print scheduler with a PDF queue, and pdfinfo.
+# CI also runs the print-queue tests (a print scheduler with a PDF queue, and pdfinfo) and
+# checks the Debian package with lintian.
 if [ "${CI:-}" = true ]; then
-  packages="$packages cups printer-driver-cups-pdf poppler-utils"
+  packages="$packages cups printer-driver-cups-pdf poppler-utils lintian"
 fi
 packages="$packages $*"
 missing=
