@@ -7,14 +7,10 @@ set(MERIVEX_MAINTAINER "MERIVEX developers <merivex@example.org>"
     CACHE STRING "The Debian package's Maintainer field")
 set(MERIVEX_DEBIAN_REVISION 1 CACHE STRING "The Debian revision of the package's version")
 
-# llvm-strip 14 refuses the static programs the system linker makes (their .rela.plt points
-# at the symbol table it removes); binutils' strip, which comes with that linker, strips the
-# output of either compiler.
-if(CMAKE_STRIP MATCHES "llvm-strip")
-  find_program(MERIVEX_BINUTILS_STRIP strip)
-  if(MERIVEX_BINUTILS_STRIP)
-    set(CMAKE_STRIP ${MERIVEX_BINUTILS_STRIP})
-  endif()
+# Stripped as Debian strips, with either compiler (see strip.sh); a cross build keeps the
+# strip of its toolchain.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(CMAKE_STRIP ${PROJECT_SOURCE_DIR}/packaging/strip.sh)
 endif()
 
 foreach(program merivex-pc merivex-49)
