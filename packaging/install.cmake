@@ -33,11 +33,13 @@ install(CODE "
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # copyright in the machine-readable format, the licence text from LICENSE.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE merivex_license)
 string(REGEX REPLACE "^MIT License\n\n" "" merivex_license "${merivex_license}")
 string(REGEX REPLACE "\n+$" "" merivex_license "${merivex_license}")
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" merivex_holder "${merivex_license}")
 set(merivex_holder ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^Copyright [^\n]*\n\n" "" merivex_license "${merivex_license}")
 string(REPLACE "\n\n" "\n.\n" merivex_license "${merivex_license}")
 string(REPLACE "\n" "\n " merivex_license "${merivex_license}")
 file(WRITE ${PROJECT_BINARY_DIR}/copyright
