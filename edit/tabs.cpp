@@ -35,7 +35,10 @@ std::vector<int> listed_stops(const std::string& tab_stops) {
 
 std::string joined(const std::vector<int>& stops) {
   std::string text;
-  for (const int s : stops) text += (text.empty() ? "" : ".") + std::to_string(s);
+  for (const int s : stops) {
+    if (!text.empty()) text += '.';
+    text += std::to_string(s);
+  }
   return text;
 }
 

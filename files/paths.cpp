@@ -107,7 +107,7 @@ void change_directory(core::Editor& e, const std::string& path) {
 std::string current_directory(core::Editor& e) {
   std::string buffer(directory_buffer, '\0');
   e.console.change_or_get_directory(buffer, 0, 1);
-  return "\\" + buffer.substr(0, buffer.find('\0'));
+  return std::string(1, '\\').append(buffer, 0, buffer.find('\0'));
 }
 
 void select_drive(core::Editor& e, int drive) { e.console.select_disk(static_cast<std::int16_t>(drive)); }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.console.change_or_get_directory(root, 0, 0);
   e.buffer() = core::EditBuffer{};
   e.buffer().logged_disk = drive_c;
-  e.buffer().path = "\\";
+  e.buffer().path.assign(1, '\\');
   const core::EditBuffer before = e.buffer();
 
   const std::string name(reinterpret_cast<const char*>(data), size);

@@ -38,7 +38,8 @@ bool vertical(int from, int to, std::string& out) {
 
 // Columns from `from` (-1: unknown or not trusted), by CR, BS or CUF/CUB.
 std::string horizontal(int from, int to) {
-  std::string by_cr = "\r" + (to > 0 ? csi(to, 'C') : std::string());
+  std::string by_cr = "\r";
+  if (to > 0) by_cr += csi(to, 'C');
   if (from < 0) return by_cr;
   int d = to - from;
   std::string rel = d == 0 ? std::string()

@@ -1,8 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need (and cups-client, whose lp and
 # lpstat --printer-queue runs), when any is missing.
+#   install-deps.sh [PACKAGE...]   also the packages named
 set -eu
 packages="cmake ninja-build g++ libgtest-dev cups-client"
+# CI also runs the print-queue tests (a print scheduler with a PDF queue, and pdfinfo) and
+# checks the Debian package with lintian.
+if [ "${CI:-}" = true ]; then
+  packages="$packages cups printer-driver-cups-pdf poppler-utils lintian"
+fi
+packages="$packages $*"
 missing=
 for p in $packages; do
   # A removed package whose configuration files remain is still known to dpkg (dpkg -s

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "app/common/version.hpp"
+
 namespace app {
 namespace {
 
@@ -187,7 +189,7 @@ ParseResult parse_options(const std::vector<std::string>& args, const Environmen
     return stop(2, parser.bad("--printer and --printer-queue exclude each other (try --help)"));
   }
   if (o.action == Action::help) return stop(0, usage_text(env));
-  if (o.action == Action::version) return stop(0, env.program_name + " " + env.version_text);
+  if (o.action == Action::version) return stop(0, version_message(env));
   if (o.settings_file.empty()) o.settings_file = default_settings_file(env);
   if (o.settings_file.empty()) {
     return stop(1, parser.bad("no home directory for the settings file; give --settings FILE"));
@@ -260,7 +262,7 @@ std::string command_tail_for(const std::string& name, const std::vector<machine:
   }
   if (best == nullptr || best_rest == ".") return {};
   std::string tail = std::string(1, best->letter) + ":";
-  for (const fs::path& part : best_rest) tail += "\\" + part.string();
+  for (const fs::path& part : best_rest) tail.append(1, '\\').append(part.string());
   return tail;
 }
 

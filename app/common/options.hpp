@@ -32,7 +32,8 @@ struct Options {
 struct Environment {
   bool pc = true;                  // false for the INT 49h build (no --mono)
   std::string program_name;        // for messages
-  std::string version_text;        // for --version
+  std::string version_text;        // the sign-on screen's, for --version
+  std::string package_version;     // for --version
   std::string working_directory;   // absolute host directory
   std::string home;                // $HOME, may be empty
   std::string config_home;         // $XDG_CONFIG_HOME, may be empty

@@ -32,6 +32,7 @@ Environment real_environment(const ProgramBuild& build) {
   env.pc = build.kind == machine::MachineKind::pc;
   env.program_name = build.values.program_name;
   env.version_text = build.values.version_text;
+  env.package_version = MERIVEX_PACKAGE_VERSION;
   std::error_code error;
   env.working_directory = std::filesystem::current_path(error).string();
   env.home = environment_value("HOME");

@@ -8,6 +8,7 @@ app::Environment pc_environment() {
   app::Environment env;
   env.program_name = "merivex-pc";
   env.version_text = "VERSION 1.11";
+  env.package_version = "2.3.4";
   env.working_directory = "/home/u/work";
   env.home = "/home/u";
   return env;
@@ -116,7 +117,10 @@ TEST(Options, HelpAndVersionStopWithStatusZero) {
   EXPECT_NE(help.message.find("--printer-queue NAME"), std::string::npos);
   const app::ParseResult version = parse({"x", "--version"});
   EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.message, "merivex-pc VERSION 1.11");
+  EXPECT_EQ(version.message,
+            "merivex-pc (MERIVEX) 2.3.4\n"
+            "full-screen modal programming editor on an emulated IBM-PC compatible (its screen "
+            "shows VERSION 1.11)");
   EXPECT_EQ(parse({"--keys"}).options.action, app::Action::keys);
   EXPECT_EQ(parse({"--recovered"}).options.action, app::Action::recovered);
 }

@@ -81,7 +81,9 @@ TEST(Program, HelpAndVersion) {
   const std::string ending = help.out.substr(help.out.rfind("  NAME "));
   EXPECT_EQ(lines(ending), 4) << ending;
   for (const char* step : {"H shows the help", "Q, S and RETURN", "Q, A and RETURN"}) EXPECT_NE(ending.find(step), std::string::npos) << step;
-  EXPECT_EQ(run("merivex-49", "--version").out, "merivex-49 VERSION 1.12\n");
+  const std::string version = run("merivex-49", "--version").out;
+  EXPECT_EQ(version.rfind("merivex-49 (MERIVEX) ", 0), 0u) << version;
+  EXPECT_NE(version.find("INT 49h machine (its screen shows VERSION 1.12)\n"), std::string::npos) << version;
 }
 
 }  // namespace

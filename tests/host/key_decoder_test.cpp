@@ -37,7 +37,10 @@ std::string describe(const KeyEvent& e) {
 std::string decode(KeyDecoder& d, const std::string& input) {
   std::string out;
   auto collect = [&] {
-    while (d.has_event()) out += (out.empty() ? "" : " ") + describe(d.take());
+    while (d.has_event()) {
+      if (!out.empty()) out += ' ';
+      out += describe(d.take());
+    }
   };
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (input[i] == '`') {

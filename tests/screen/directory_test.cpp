@@ -31,7 +31,8 @@ class DirectoryConsole : public CursorConsole {
   }
   std::int16_t find_next(machine::SearchRecord& record) override {
     if (next_ >= count_) return next_ == 0 ? 2 : 18;
-    const std::string name = "N" + std::to_string(next_++) + ".TXT";
+    const std::string number = std::to_string(next_++);
+    const std::string name = "N" + number + ".TXT";
     std::copy(name.begin(), name.end(), record.begin() + 30);
     record[30 + name.size()] = 0;
     return 0;
@@ -62,7 +63,8 @@ struct DirectoryEditor {
 
 // The 13 cells of a name field as the search record leaves them: name, NUL, blanks.
 std::string name_cells(int n) {
-  std::string name = "N" + std::to_string(n) + ".TXT";
+  const std::string number = std::to_string(n);
+  std::string name = "N" + number + ".TXT";
   name += '\0';
   name.resize(13, ' ');
   return name;

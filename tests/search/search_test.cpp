@@ -70,7 +70,8 @@ TEST(SearchWindow, TheMatchIsPlacedInTheWindow) {
   for (const Case& c : cases) {
     HeadlessEditor ed(editing("T.TXT"));
     ed.write_file("T.TXT", numbered_lines(100, c.match_line, "the needle"));
-    if (c.start_line != 0) ed.keys("J" + std::to_string(c.start_line) + "<Enter>");
+    const std::string start_line = std::to_string(c.start_line);
+    if (c.start_line != 0) ed.keys("J" + start_line + "<Enter>");
     const int row_before = ed.editor().buffer().cursor_row;
     ed.keys("SNEEDLE<Enter><Enter>C<Enter>N<Enter>");
     const core::EditBuffer& b = ed.editor().buffer();

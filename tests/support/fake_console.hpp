@@ -30,7 +30,7 @@ class FakeConsole : public console::Console {
   void set_shift(bool down) { shift_ = down; }
 
   // Drives: each has a set of existing directories ("\" always) and a current one.
-  void add_drive(int drive) { directories_[drive].insert("\\"); current_[drive] = "\\"; }
+  void add_drive(int drive) { directories_[drive].insert("\\"); current_[drive].assign(1, '\\'); }
   void add_directory(int drive, const std::string& path) { directories_[drive].insert(path); }
   int drive() const { return drive_; }
   std::string directory(int drive) const { return current_.at(drive); }
