@@ -1,7 +1,9 @@
 // File handles (3Ch 3Dh 3Eh 3Fh 40h 42h 68h) on host files. Only regular host files are ever
 // opened: directories, device nodes, FIFOs and links leading outside the drive are refused.
-// Of the DOS device names only NUL is served (it reads end-of-file and swallows writes); the
-// others are refused, so no host device is reached through a DOS name.
+// The DOS device names (NUL, CON, PRN, AUX, COM1, LPT1, ... with any extension) are ordinary
+// file names here: a host file of such a name is opened, and a new one created, like any
+// other. The devices the program uses are reached through their own services (console and
+// printer output in dos_devices.cpp), never through a file name.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -55,14 +57,6 @@ HandleResult open_host(Machine& m, const fs::path& path, int flags, mode_t mode,
   OpenFile file;
   file.fd = HostFd(fd);
   file.mode = dos_mode;
-  return add_handle(m, std::move(file));
-}
-
-HandleResult open_device(Machine& m, const FileLocation& loc, OpenMode mode) {
-  if (!dos_names::is_nul_device(loc.name)) return {0, DosError::access_denied};
-  OpenFile file;
-  file.nul_device = true;
-  file.mode = static_cast<std::uint8_t>(mode);
   return add_handle(m, std::move(file));
 }
 
@@ -185,7 +179,6 @@ CountResult read_ahead(OpenFile& file, std::uint8_t* into, std::size_t want) {
 HandleResult create_file(Machine& m, std::string_view name, std::uint16_t attribute) {
   FileLocation loc;
   if (DosError e = locate_file(m, name, loc); e != DosError::none) return {0, e};
-  if (loc.device) return open_device(m, loc, OpenMode::read_write);
   if (loc.settings) return create_settings(m);
   if (loc.entry && loc.entry->is_directory) return {0, DosError::access_denied};
   return loc.entry ? create_existing(m, loc) : create_new(m, loc, attribute);
@@ -195,7 +188,6 @@ HandleResult open_file(Machine& m, std::string_view name, OpenMode mode) {
   if (static_cast<int>(mode) > 2) return {0, DosError::invalid_access};
   FileLocation loc;
   if (DosError e = locate_file(m, name, loc); e != DosError::none) return {0, e};
-  if (loc.device) return open_device(m, loc, mode);
   if (!loc.settings && !loc.entry) return {0, DosError::file_not_found};
   if (loc.entry)
     if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
@@ -209,15 +201,13 @@ DosError close_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
   DosError error = DosError::none;
-  if (!file->nul_device) {
-    // A file that was written is synced first, so that a disk that cannot take it is told
-    // here rather than lost later.
-    if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
-      error = DosError::disk_full;
-    // A saved file counts once the rename that kept its backup is on disk too.
-    if (file->written) finish_directory_syncs(m.dos);
-    if (::close(file->fd.release()) != 0 && is_no_space(errno)) error = DosError::disk_full;
-  }
+  // A file that was written is synced first, so that a disk that cannot take it is told
+  // here rather than lost later.
+  if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
+    error = DosError::disk_full;
+  // A saved file counts once the rename that kept its backup is on disk too.
+  if (file->written) finish_directory_syncs(m.dos);
+  if (::close(file->fd.release()) != 0 && is_no_space(errno)) error = DosError::disk_full;
   m.dos.handles[handle].reset();
   return error;
 }
@@ -226,7 +216,6 @@ CountResult read_file(Machine& m, std::uint16_t handle, std::span<std::uint8_t> 
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (file->mode == static_cast<std::uint8_t>(OpenMode::write)) return {0, DosError::access_denied};
-  if (file->nul_device) return {0, DosError::none};
   const std::size_t want = std::min<std::size_t>(buffer.size(), 0xFFFF);
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read))
     return read_ahead(*file, buffer.data(), want);
@@ -240,7 +229,6 @@ CountResult write_file(Machine& m, std::uint16_t handle, std::span<const std::ui
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read)) return {0, DosError::access_denied};
   std::size_t want = std::min<std::size_t>(data.size(), 0xFFFF), done = 0;
-  if (file->nul_device) return {static_cast<std::uint16_t>(want), DosError::none};
   file->written = true;
   if (want == 0) {
     off_t at = ::lseek(file->fd.get(), 0, SEEK_CUR);
@@ -262,7 +250,6 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (static_cast<int>(from) > 2) return {0, DosError::invalid_function};
-  if (file->nul_device) return {0, DosError::none};
   constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   // The host position stands past what was read ahead and not yet handed out.
   const off_t unread = static_cast<off_t>(file->ahead.size() - file->ahead_at);
@@ -277,7 +264,6 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
-  if (file->nul_device) return DosError::none;
   const bool synced = ::fsync(file->fd.get()) == 0;
   finish_directory_syncs(m.dos);
   if (synced) {

@@ -29,7 +29,6 @@ bool settings_exist(const Machine& m) {
 
 // The entry a rename or delete may act on; none when it may.
 DosError check_source(const Machine& m, const FileLocation& loc) {
-  if (loc.device) return DosError::access_denied;
   if (loc.settings) return settings_exist(m) ? DosError::none : DosError::file_not_found;
   if (!loc.entry) return DosError::file_not_found;
   if (!loc.entry->reachable) return DosError::access_denied;
@@ -38,7 +37,7 @@ DosError check_source(const Machine& m, const FileLocation& loc) {
 }
 
 DosError check_target(const Machine& m, const FileLocation& loc) {
-  if (loc.device || loc.entry || (loc.settings && settings_exist(m)))
+  if (loc.entry || (loc.settings && settings_exist(m)))
     return DosError::access_denied;
   if (!loc.settings && !dos_names::is_creatable_name(loc.name)) return DosError::path_not_found;
   return DosError::none;
