@@ -60,19 +60,57 @@ void enter_buffer_directory(core::Editor& e, const core::EditBuffer& b) {
   e.op_result = 0;
 }
 
-// Keeps the file's previous version under backup_name. Nothing happens when the file is not
-// there: a save that failed for lack of space left the previous version in the backup alone,
-// which must not be removed now. Nor when the file's own name is its backup name.
-void make_backup(core::Editor& e, const core::EditBuffer& b) {
-  if (b.backup_name.empty() || b.backup_name == b.file_name) return;
-  if (!file_exists(e, b.file_name)) return;
+// The file a save writes and its backup. For a symbolic link they are its target's: the
+// target gets the text and keeps its backup beside it, named by the target's own name, and
+// the link stays as it is. A link that leads nowhere is refused before anything changes.
+struct SaveNames {
+  std::string file;    // full DOS path
+  std::string backup;  // full DOS path; empty: the file is its own backup name
+  bool through_link = false;
+};
+
+// The buffer's file as a full path in the current directory, which is the buffer's.
+std::string own_path(core::Editor& e, const core::EditBuffer& b) {
+  const std::string directory = current_directory(e);
+  return std::string(1, static_cast<char>('A' + current_drive(e))) + ":" +
+         (directory == "\\" ? "" : directory) + "\\" + b.file_name;
+}
+
+SaveNames save_names(core::Editor& e, const core::EditBuffer& b) {
+  std::string file;
+  const DosError error = machine::dos::true_name(e.machine, b.file_name, file);
+  if (error != DosError::none) raise_dos_error(error);
+  const std::size_t cut = file.rfind('\\') + 1;
+  const std::string bare = file.substr(cut);
+  const std::string backup = backup_name_of(bare);
+  return {file, backup == bare ? std::string() : file.substr(0, cut) + backup,
+          file != own_path(e, b)};
+}
+
+// Keeps the file's previous version under its backup name. Nothing happens when the file is
+// not there: a save that failed for lack of space left the previous version in the backup
+// alone, which must not be removed now. Nor when the file's own name is its backup name.
+// True when the file was renamed (or copied) to the backup.
+bool make_backup(core::Editor& e, const SaveNames& names) {
+  if (names.backup.empty()) return false;
+  if (!file_exists(e, names.file)) return false;
   // Creating the old backup first makes its removal succeed whether it existed or not.
-  create_tracked(e, b.backup_name);
+  create_tracked(e, names.backup);
   close_quietly(e);
-  const DosError deleted = machine::dos::delete_file(e.machine, b.backup_name);
+  const DosError deleted = machine::dos::delete_file(e.machine, names.backup);
   if (deleted != DosError::none) raise_dos_error(deleted);
-  const DosError renamed = machine::dos::rename_file(e.machine, b.file_name, b.backup_name);
+  const DosError renamed = machine::dos::rename_file(e.machine, names.file, names.backup);
   if (renamed != DosError::none && renamed != DosError::file_not_found) raise_dos_error(renamed);
+  return renamed == DosError::none;
+}
+
+// After a full disk the file being written is deleted. A link's target gets its previous
+// version back from the backup, so that the link never leads nowhere and the next save,
+// once there is room, goes through it again.
+void drop_failed_save(core::Editor& e, const SaveNames& names, bool backup_made) {
+  machine::dos::delete_file(e.machine, names.file);
+  if (names.through_link && backup_made)
+    machine::dos::rename_file(e.machine, names.backup, names.file);
 }
 
 bool write_all_lines(core::Editor& e, const core::EditBuffer& b) {
@@ -136,11 +174,12 @@ void write_buffer_file(core::Editor& e) {
   e.op_result = 0;
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
-  if (b.is_new_file == 0) make_backup(e, b);
-  create_tracked(e, b.file_name);
+  const SaveNames names = save_names(e, b);
+  const bool backup_made = b.is_new_file == 0 && make_backup(e, names);
+  create_tracked(e, names.file);
   if (!write_all_lines(e, b) || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
-    machine::dos::delete_file(e.machine, b.file_name);
+    drop_failed_save(e, names, backup_made);
     e.op_result = 1;
     report_disk_full(e);
     return;

@@ -72,7 +72,9 @@ DosError unusable_entry(const HostEntry& entry) {
 struct NewFile {
   std::string host_name;
   mode_t permissions = 0666;
-  bool keep_permissions = false;
+  bool keep_permissions = false;  // and the owner and group
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 NewFile new_file_for(Machine& m, const FileLocation& loc) {
@@ -81,7 +83,7 @@ NewFile new_file_for(Machine& m, const FileLocation& loc) {
     bool named = std::find(it->dos_names.begin(), it->dos_names.end(), loc.name) !=
                  it->dos_names.end();
     if (it->host_dir != loc.dir.host_dir || !named) continue;
-    NewFile file{it->host_name, it->permissions, true};
+    NewFile file{it->host_name, it->permissions, true, it->owner, it->group};
     renamed.erase(it);
     return file;
   }
@@ -101,21 +103,26 @@ HandleResult create_new(Machine& m, const FileLocation& loc, std::uint16_t attri
     ::fstat(find_handle(m, result.handle)->fd.get(), &st);
     bits = (file.keep_permissions ? file.permissions : st.st_mode & 07777) & ~0222;
   }
-  if (bits != 0) ::fchmod(find_handle(m, result.handle)->fd.get(), bits);
+  const int fd = find_handle(m, result.handle)->fd.get();
+  if (file.keep_permissions) keep_owner(fd, file.owner, file.group);
+  if (bits != 0) ::fchmod(fd, bits);
   return result;
 }
 
-// Creating over an existing file empties it. A file the host will not let us write is
-// replaced instead when its directory allows (as a rename-and-create would), keeping its
-// spelling and permission bits.
+// Creating over an existing file empties it, in place, so that every hard link to it sees
+// the new text. A file the host will not let us write is replaced instead when its directory
+// allows (as a rename-and-create would), keeping its spelling, owner and permission bits.
 HandleResult create_existing(Machine& m, const FileLocation& loc) {
   if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
   fs::path path = loc.host_path();
   HandleResult result = open_host(m, path, O_RDWR | O_TRUNC, 0, 2);
   if (result.error != DosError::access_denied || ::unlink(path.c_str()) != 0) return result;
   result = open_host(m, path, O_RDWR | O_CREAT | O_EXCL, loc.entry->permissions, 2);
-  if (result.error == DosError::none)
-    ::fchmod(find_handle(m, result.handle)->fd.get(), loc.entry->permissions);
+  if (result.error == DosError::none) {
+    const int fd = find_handle(m, result.handle)->fd.get();
+    keep_owner(fd, loc.entry->owner, loc.entry->group);
+    ::fchmod(fd, loc.entry->permissions);
+  }
   return result;
 }
 

@@ -68,6 +68,8 @@ struct RenamedFile {
   std::vector<std::string> dos_names;  // names that meant the file: typed, alias, host
   std::string host_name;      // spelling on the host
   mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 struct DosState {

@@ -65,5 +65,148 @@ TEST(HostNames, DeviceNamesAtThePromptAndInTheMenuAreFiles) {
   EXPECT_EQ(ed.read_file("nul.txt"), filled("keep me\r\nP1\r\nP2\r\n"));
 }
 
+struct stat status_of(const fs::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st;
+}
+
+// A symbolic link is saved through: its target gets the text and keeps the backup beside it,
+// named by the target's name; the link stays as it was; the target keeps its permission bits
+// (and its owner, where the test may give the file away).
+TEST(HostNames, ASymbolicLinkIsSavedThroughToItsTarget) {
+  struct Case {
+    const char* link;
+    const char* link_to;  // as the link holds it
+    const char* target;   // the target, from the root of C:
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"link.c", "real/prog.c", "real/prog.c", "real/prog.bak"},
+      {"notes", "/C/real/My Notes.txt", "real/My Notes.txt", "real/my notes.bak"},
+      {".bashrc", "dotfiles/.bashrc", "dotfiles/.bashrc", "dotfiles/.bak"},
+      {"chain.c", "link.c", "real/prog.c", "real/prog.bak"},  // a link to the first link
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    auto ed = editor_on(c.link, {{c.target, "old\n"}});
+    const fs::path root = ed->drive_root();
+    std::string link_to = c.link_to;
+    if (link_to.rfind("/C/", 0) == 0) link_to = (root / link_to.substr(3)).string();  // absolute
+    if (std::string(c.link) == "chain.c") fs::create_symlink("real/prog.c", root / "link.c");
+    fs::create_symlink(link_to, root / c.link);
+    ::chmod((root / c.target).c_str(), 0640);
+    const bool give_away = ::geteuid() == 0 && ::chown((root / c.target).c_str(), 4321, 4321) == 0;
+    ed->start();
+    EXPECT_EQ(lines_of(*ed), std::vector<std::string>{"old"}) << ed->screen_text();
+    set_lines(*ed, {"new"});
+    ed->keys("QS<Enter>");
+    EXPECT_TRUE(ed->ended()) << ed->screen_text();
+    EXPECT_TRUE(fs::is_symlink(root / c.link));
+    EXPECT_EQ(fs::read_symlink(root / c.link), link_to);
+    EXPECT_EQ(ed->read_file(c.target), filled("new\r\n"));
+    EXPECT_EQ(ed->read_file(c.backup), "old\n");
+    EXPECT_EQ(status_of(root / c.target).st_mode & 07777, 0640u);
+    if (give_away) {
+      EXPECT_EQ(status_of(root / c.target).st_uid, 4321u);
+    }
+    for (const auto& entry : fs::directory_iterator(root))  // nothing beside the link
+      EXPECT_TRUE(entry.is_symlink() || entry.is_directory()) << entry.path();
+  }
+}
+
+// A file with a second hard link is written in place: both names show the new text, and the
+// backup is a copy of the old one with the file's permission bits.
+TEST(HostNames, AFileWithHardLinksIsWrittenInPlace) {
+  auto ed = editor_on("A.TXT", {{"a.txt", "old\n"}});
+  const fs::path root = ed->drive_root();
+  ::chmod((root / "a.txt").c_str(), 0751);
+  fs::create_directory(root / "sub");
+  fs::create_hard_link(root / "a.txt", root / "sub" / "b.txt");
+  const ino_t inode = status_of(root / "a.txt").st_ino;
+  ed->start();
+  set_lines(*ed, {"second"});
+  ed->keys("QS<Enter>");
+  EXPECT_TRUE(ed->ended()) << ed->screen_text();
+  EXPECT_EQ(ed->read_file("a.txt"), filled("second\r\n"));
+  EXPECT_EQ(ed->read_file("sub/b.txt"), filled("second\r\n"));
+  EXPECT_EQ(status_of(root / "a.txt").st_ino, inode);
+  EXPECT_EQ(status_of(root / "a.txt").st_nlink, 2u);
+  EXPECT_EQ(status_of(root / "a.txt").st_mode & 07777, 0751u);
+  EXPECT_EQ(ed->read_file("a.bak"), "old\n");
+  EXPECT_EQ(status_of(root / "a.bak").st_mode & 07777, 0751u);
+}
+
+// A link that leads nowhere, or into a directory that cannot be written, is reported as the
+// error of a refused file, and nothing on disk changes.
+TEST(HostNames, ALinkThatCannotBeSavedThroughIsRefusedWithNothingChanged) {
+  {  // broken when the editor starts: reported, and never saved
+    auto ed = editor_on("GONE.C", {});
+    fs::create_symlink("nowhere.c", ed->drive_root() / "gone.c");
+    ed->start();
+    EXPECT_NE(ed->row_text(0).find("ERROR `AD'"), std::string::npos) << ed->screen_text();
+    ed->keys(" QS<Enter>");
+    EXPECT_TRUE(fs::is_symlink(ed->drive_root() / "gone.c"));
+    EXPECT_FALSE(ed->file_exists("nowhere.c"));
+  }
+  {  // broken by the time of the save: reported, and the editor goes on
+    auto ed = editor_on("LINK.C", {{"real.c", "old\n"}});
+    fs::create_symlink("real.c", ed->drive_root() / "link.c");
+    ed->start();
+    fs::remove(ed->drive_root() / "real.c");
+    set_lines(*ed, {"new"});
+    ed->keys("QS<Enter>");
+    EXPECT_FALSE(ed->ended());
+    EXPECT_NE(ed->row_text(0).find("ERROR `AD'"), std::string::npos) << ed->screen_text();
+    EXPECT_TRUE(fs::is_symlink(ed->drive_root() / "link.c"));
+    EXPECT_FALSE(ed->file_exists("real.c"));
+    EXPECT_FALSE(ed->file_exists("link.bak"));
+    ed->keys(" ");
+    EXPECT_EQ(lines_of(*ed), std::vector<std::string>{"new"});
+  }
+  {  // into a read-only directory
+    auto ed = editor_on("LINK.C", {{"ro/prog.c", "old\n"}});
+    fs::create_symlink("ro/prog.c", ed->drive_root() / "link.c");
+    auto mount = Mount::read_only(ed->drive_root() / "ro");
+    if (!mount->mounted) GTEST_SKIP() << "cannot bind-mount a read-only directory here";
+    ed->start();
+    set_lines(*ed, {"new"});
+    ed->keys("QS<Enter>");
+    EXPECT_FALSE(ed->ended());
+    EXPECT_NE(ed->row_text(0).find("ERROR `AD'"), std::string::npos) << ed->screen_text();
+    EXPECT_EQ(ed->read_file("ro/prog.c"), "old\n");
+    EXPECT_FALSE(ed->file_exists("ro/prog.bak"));
+    EXPECT_FALSE(ed->file_exists("link.bak"));
+  }
+}
+
+// A full disk while a link's target is written: the target gets its previous text back (the
+// link never leads nowhere), and once there is room the save goes through the link again.
+TEST(HostNames, AFullDiskLeavesTheLinksTargetAsItWas) {
+  std::string previous;
+  for (int k = 0; k < 4; ++k) previous += std::string(25 * 1024, 'p') + "\n";
+  auto ed = editor_on("LINK.TXT", {});
+  auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
+  if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  ed->write_file("small/big.txt", previous);
+  ed->write_file("small/filler", std::string(120 * 1024, 'f'));
+  fs::create_symlink("small/big.txt", ed->drive_root() / "link.txt");
+  ed->start();
+  const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
+  set_lines(*ed, edited);
+  ed->keys("QS<Enter>");
+  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
+  ed->keys(" ");
+  EXPECT_TRUE(ed->read_file("small/big.txt") == previous);
+  EXPECT_TRUE(ed->read_file("link.txt") == previous);
+
+  fs::remove(ed->drive_root() / "small" / "filler");
+  ed->keys("QS<Enter>");
+  EXPECT_TRUE(ed->ended()) << ed->screen_text();
+  EXPECT_TRUE(fs::is_symlink(ed->drive_root() / "link.txt"));
+  EXPECT_EQ(ed->read_file("small/big.txt").size(), filled(std::string(4 * (25 * 1024 + 2), 'e')).size());
+  EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
+}
+
 }  // namespace
 }  // namespace files_test
