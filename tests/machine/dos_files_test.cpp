@@ -222,7 +222,9 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
                                              "secret", "src", "verylongname.txt"}));
 }
 
-TEST_F(FilesTest, SavingALinkLosesNeitherText) {
+// Rename acts on the directory entry: a link renamed is the link (a save renames the target,
+// which true_name names), and a file created under the link's old name is a new file.
+TEST_F(FilesTest, RenamingALinkRenamesTheLinkItself) {
   write_host(c.path() / "real.c", "old\n");
   fs::create_symlink("real.c", c.path() / "link.c");
   EXPECT_EQ(load(*m, "LINK.C"), "old\n");  // opening follows the link
@@ -233,6 +235,53 @@ TEST_F(FilesTest, SavingALinkLosesNeitherText) {
   EXPECT_EQ(read_host(c.path() / "link.bak"), "old\n");
   EXPECT_FALSE(fs::is_symlink(c.path() / "link.c"));
   EXPECT_EQ(read_host(c.path() / "link.c"), "new\n");
+}
+
+TEST_F(FilesTest, TrueNameFollowsLinksToFiles) {
+  write_host(c.path() / "src" / "My Notes.txt", "x");
+  fs::create_symlink("src/main.c", c.path() / "link.c");
+  fs::create_symlink("link.c", c.path() / "chain");
+  fs::create_symlink(c.path() / "src" / "My Notes.txt", c.path() / "notes");
+  fs::create_symlink("nowhere.c", c.path() / "broken.c");
+  fs::create_symlink("src", c.path() / "dir");
+  struct Case {
+    const char* name;
+    DosError error;
+    const char* path;
+  };
+  // name, error, true name
+  const Case cases[] = {
+      {"\\SRC\\MAIN.C", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"src\\new.c", DosError::none, "C:\\SRC\\NEW.C"},  // need not exist
+      {"VERYLONGNAME.TXT", DosError::none, "C:\\VERYLONGNAME.TXT"},
+      {"LINK.C", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"CHAIN", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"NOTES", DosError::none, "C:\\SRC\\MY NOTES.TXT"},
+      {"\\DIR\\MAIN.C", DosError::none, "C:\\DIR\\MAIN.C"},  // only the file is followed
+      {"BROKEN.C", DosError::access_denied, ""},
+      {"SECRET", DosError::access_denied, ""},  // leads outside the drive
+      {"DIR", DosError::access_denied, ""},
+      {"\\NODIR\\X.C", DosError::path_not_found, ""},
+  };
+  for (const Case& t : cases) {
+    std::string path;
+    EXPECT_EQ(dos::true_name(*m, t.name, path), t.error) << t.name;
+    if (t.error == DosError::none) {
+      EXPECT_EQ(path, t.path) << t.name;
+    }
+  }
+}
+
+// A file with several hard links is copied to the new name, so that it stays where it is.
+TEST_F(FilesTest, RenamingAFileWithHardLinksCopiesIt) {
+  fs::create_hard_link(c.path() / "src" / "main.c", c.path() / "other.c");
+  ::chmod((c.path() / "other.c").c_str(), 0750);
+  ASSERT_EQ(dos::rename_file(*m, "\\SRC\\MAIN.C", "\\SRC\\MAIN.BAK"), DosError::none);
+  EXPECT_EQ(read_host(c.path() / "src" / "main.bak"), "int main;\n");
+  EXPECT_EQ(permissions(c.path() / "src" / "main.bak"), 0750u);
+  save(*m, "\\SRC\\MAIN.C", "new\n");
+  EXPECT_EQ(read_host(c.path() / "other.c"), "new\n");
+  EXPECT_EQ(fs::hard_link_count(c.path() / "other.c"), 2u);
 }
 
 TEST_F(FilesTest, SettingsFileLivesWhereConfigured) {
