@@ -111,12 +111,14 @@ HandleResult create_new(Machine& m, const FileLocation& loc, std::uint16_t attri
 
 // Creating over an existing file empties it, in place, so that every hard link to it sees
 // the new text. A file the host will not let us write is replaced instead when its directory
-// allows (as a rename-and-create would), keeping its spelling, owner and permission bits.
+// allows (as a rename-and-create would), keeping its spelling, owner and permission bits; a
+// link is never replaced so.
 HandleResult create_existing(Machine& m, const FileLocation& loc) {
   if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
   fs::path path = loc.host_path();
   HandleResult result = open_host(m, path, O_RDWR | O_TRUNC, 0, 2);
-  if (result.error != DosError::access_denied || ::unlink(path.c_str()) != 0) return result;
+  if (result.error != DosError::access_denied || loc.entry->is_link || ::unlink(path.c_str()) != 0)
+    return result;
   result = open_host(m, path, O_RDWR | O_CREAT | O_EXCL, loc.entry->permissions, 2);
   if (result.error == DosError::none) {
     const int fd = find_handle(m, result.handle)->fd.get();
