@@ -32,8 +32,9 @@ namespace fs = std::filesystem;
                           "pasted.txt"}, build));
 }
 
-// Sends `input` once the status line is drawn, as fast as the program takes it, then ESC and,
-// a moment later, Q S RETURN; answers the terminal's queries; returns the exit status.
+// Sends `input` and ESC once the status line is drawn, and Q S RETURN once COMMAND mode is
+// shown again (so that ESC never arrives together with Q, which would make Alt+Q); answers
+// the terminal's queries; returns the exit status.
 int paste_and_save(const fs::path& dir, const std::string& input) {
   winsize ws{25, 80, 0, 0};
   int master = -1;
@@ -41,10 +42,9 @@ int paste_and_save(const fs::path& dir, const std::string& input) {
   if (pid == 0) run_editor_child(dir);
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string output, pending;
-  std::size_t answered = 0;
-  bool started = false, sent_all = false, quit_sent = false;
-  std::chrono::steady_clock::time_point sent_at;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::size_t answered = 0, pasted_at = std::string::npos;
+  bool quit_sent = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd fd{master, static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0};
     ::poll(&fd, 1, 10);
@@ -53,21 +53,18 @@ int paste_and_save(const fs::path& dir, const std::string& input) {
     if (n > 0) output.append(buf, static_cast<std::size_t>(n));
     for (std::size_t at; (at = output.find("\x1b[c", answered)) != std::string::npos; answered = at + 3)
       pending.insert(0, "\x1b[?62;c");
-    if (!started && output.find("MODE") != std::string::npos) {
-      started = true;
+    if (pasted_at == std::string::npos && output.find("MODE") != std::string::npos) {
+      pasted_at = output.size();
       pending += input + "\x1b";
+    }
+    if (!quit_sent && pasted_at != std::string::npos &&
+        output.find("COMMAND", pasted_at) != std::string::npos) {
+      quit_sent = true;
+      pending += "QS\r";
     }
     if (!pending.empty()) {
       const ssize_t w = ::write(master, pending.data(), std::min<std::size_t>(pending.size(), 4096));
       if (w > 0) pending.erase(0, static_cast<std::size_t>(w));
-      if (started && pending.empty() && !sent_all) {
-        sent_all = true;
-        sent_at = std::chrono::steady_clock::now();
-      }
-    }
-    if (sent_all && !quit_sent && std::chrono::steady_clock::now() > sent_at + std::chrono::milliseconds(300)) {
-      quit_sent = true;
-      pending += "QS\r";
     }
     int wstatus = 0;
     if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
