@@ -1,5 +1,8 @@
 #include "files/text_file.hpp"
 
+#include <array>
+#include <span>
+
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
 #include "files/dialogue.hpp"
@@ -87,29 +90,62 @@ SaveNames save_names(core::Editor& e, const core::EditBuffer& b) {
           file != own_path(e, b)};
 }
 
+// How the previous version was kept: not at all, renamed to the backup, or copied to it (a
+// file with several hard links, which stays where it is and is written in place).
+enum class Backup { none, renamed, copied };
+
 // Keeps the file's previous version under its backup name. Nothing happens when the file is
 // not there: a save that failed for lack of space left the previous version in the backup
 // alone, which must not be removed now. Nor when the file's own name is its backup name.
-// True when the file was renamed (or copied) to the backup.
-bool make_backup(core::Editor& e, const SaveNames& names) {
-  if (names.backup.empty()) return false;
-  if (!file_exists(e, names.file)) return false;
+Backup make_backup(core::Editor& e, const SaveNames& names) {
+  if (names.backup.empty()) return Backup::none;
+  if (!file_exists(e, names.file)) return Backup::none;
   // Creating the old backup first makes its removal succeed whether it existed or not.
   create_tracked(e, names.backup);
   close_quietly(e);
   const DosError deleted = machine::dos::delete_file(e.machine, names.backup);
   if (deleted != DosError::none) raise_dos_error(deleted);
   const DosError renamed = machine::dos::rename_file(e.machine, names.file, names.backup);
-  if (renamed != DosError::none && renamed != DosError::file_not_found) raise_dos_error(renamed);
-  return renamed == DosError::none;
+  if (renamed == DosError::file_not_found) return Backup::none;
+  if (renamed != DosError::none) raise_dos_error(renamed);
+  return file_exists(e, names.file) ? Backup::copied : Backup::renamed;
 }
 
-// After a full disk the file being written is deleted. A link's target gets its previous
-// version back from the backup, so that the link never leads nowhere and the next save,
-// once there is room, goes through it again.
-void drop_failed_save(core::Editor& e, const SaveNames& names, bool backup_made) {
+// Copies the backup's bytes back over the file, in place, through the 2048-byte buffer;
+// false when that fails too.
+bool copy_back(core::Editor& e, const SaveNames& names) {
+  namespace dos = machine::dos;
+  const dos::HandleResult from = dos::open_file(e.machine, names.backup, machine::OpenMode::read);
+  if (from.error != DosError::none) return false;
+  const dos::HandleResult to = dos::create_file(e.machine, names.file);
+  bool copied = to.error == DosError::none;
+  std::array<std::uint8_t, 2048> buffer{};
+  while (copied) {
+    const dos::CountResult got = dos::read_file(e.machine, from.handle, buffer);
+    if (got.error != DosError::none || got.count == 0) {
+      copied = got.error == DosError::none;
+      break;
+    }
+    const auto piece = std::span<const std::uint8_t>(buffer.data(), got.count);
+    const dos::CountResult put = dos::write_file(e.machine, to.handle, piece);
+    copied = put.error == DosError::none && put.count == got.count;
+  }
+  if (to.error == DosError::none) {
+    copied = dos::commit_file(e.machine, to.handle) == DosError::none && copied;
+    dos::close_file(e.machine, to.handle);
+  }
+  dos::close_file(e.machine, from.handle);
+  return copied;
+}
+
+// After a full disk the file being written is deleted. A file written in place (several
+// hard links) gets its previous text back instead, so that no link is left with a part of
+// the new one; a link's target gets it back from the backup, so that the link never leads
+// nowhere. Either way the next save, once there is room, goes where this one went.
+void drop_failed_save(core::Editor& e, const SaveNames& names, Backup backup) {
+  if (backup == Backup::copied && copy_back(e, names)) return;
   machine::dos::delete_file(e.machine, names.file);
-  if (names.through_link && backup_made)
+  if (names.through_link && backup == Backup::renamed)
     machine::dos::rename_file(e.machine, names.backup, names.file);
 }
 
@@ -175,11 +211,11 @@ void write_buffer_file(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
   const SaveNames names = save_names(e, b);
-  const bool backup_made = b.is_new_file == 0 && make_backup(e, names);
+  const Backup backup = b.is_new_file == 0 ? make_backup(e, names) : Backup::none;
   create_tracked(e, names.file);
   if (!write_all_lines(e, b) || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
-    drop_failed_save(e, names, backup_made);
+    drop_failed_save(e, names, backup);
     e.op_result = 1;
     report_disk_full(e);
     return;

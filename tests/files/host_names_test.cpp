@@ -208,5 +208,34 @@ TEST(HostNames, AFullDiskLeavesTheLinksTargetAsItWas) {
   EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
 }
 
+// A full disk while a file with a second hard link is written in place: both names get the
+// previous text back, and once there is room the save writes them both. (The old text fits
+// in the backup's copy; the new one does not fit on the disk.)
+TEST(HostNames, AFullDiskLeavesAHardLinkedFileAsItWas) {
+  const std::string previous = std::string(10 * 1024, 'p') + "\n";
+  auto ed = editor_on("\\SMALL\\A.TXT", {});
+  auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
+  if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const fs::path file = ed->drive_root() / "small" / "a.txt";
+  ed->write_file("small/a.txt", previous);
+  fs::create_hard_link(file, ed->drive_root() / "small" / "b.txt");
+  ed->write_file("small/filler", std::string(180 * 1024, 'f'));
+  ed->start();
+  const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
+  set_lines(*ed, edited);
+  ed->keys("QS<Enter>");
+  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
+  ed->keys(" ");
+  EXPECT_TRUE(ed->read_file("small/a.txt") == previous);
+  EXPECT_TRUE(ed->read_file("small/b.txt") == previous);
+  EXPECT_EQ(fs::hard_link_count(file), 2u);
+
+  fs::remove(ed->drive_root() / "small" / "filler");
+  ed->keys("QS<Enter>");
+  EXPECT_TRUE(ed->ended()) << ed->screen_text();
+  EXPECT_EQ(ed->read_file("small/b.txt").size(), filled(std::string(4 * (25 * 1024 + 2), 'e')).size());
+  EXPECT_TRUE(ed->read_file("small/a.bak") == previous);
+}
+
 }  // namespace
 }  // namespace files_test
