@@ -78,12 +78,20 @@ int paste_and_save(const fs::path& dir, const std::string& input) {
   return -1;
 }
 
+// 200 KB; with the sanitizers, whose editor takes some ten times longer a key, 80 KB: still
+// more than the 64 KiB a paste was once cut to.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t paste_bytes = 80 * 1024;
+#else
+constexpr std::size_t paste_bytes = 200 * 1024;
+#endif
+
 TEST(Paste, TwoHundredKilobytesGoInWhole) {
   std::string pattern = (fs::temp_directory_path() / "pXXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const fs::path dir = fs::canonical(pattern);
   std::string pasted;
-  for (int n = 0; pasted.size() < 200 * 1024; ++n)
+  for (int n = 0; pasted.size() < paste_bytes; ++n)
     pasted += "line " + std::to_string(n) + " " + std::string(60 + n % 30, 'a' + n % 26) + "\n";
   // I: INSERT mode; RETURN there opens a new line below, so the lines arrive as pasted.
   EXPECT_EQ(paste_and_save(dir, "I\x1b[200~" + pasted + "\x1b[201~"), 0);
