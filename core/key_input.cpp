@@ -45,10 +45,13 @@ void look_up_extended_key(Editor& e, int scan) {
 }
 
 // Appends the word as a signed decimal and "."; a recording may not pass the text limit.
+// The word that would pass it ends the recording, as its F-key would, with the words before
+// it kept, and raises the error once: the keys after it are no longer recorded and act.
 void record_word(Editor& e, std::uint16_t word) {
   std::string& recording = e.key_recordings[e.recorder_key];
   const std::string field = std::to_string(static_cast<std::int16_t>(word)) + ".";
   if (recording.size() + field.size() > static_cast<std::size_t>(max_text_length)) {
+    end_recording(e);
     raise_error(error_code::text_too_long);
   }
   recording += field;

@@ -22,5 +22,8 @@ void sound_bell(Editor& e);
 // Commands 62 (F1..F10) and 63 (Shift + F1..F10).
 void function_key_command(Editor& e);
 void erase_recording_command(Editor& e);
+// Ends the recording being made, as its F-key does: drops the "." after the last word,
+// writes the settings file and redraws the status line.
+void end_recording(Editor& e);
 
 }  // namespace core

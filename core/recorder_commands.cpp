@@ -20,6 +20,8 @@ void start_recording_or_playback(Editor& e, int k) {
   e.playback_text = e.key_recordings[k];
 }
 
+}  // namespace
+
 void end_recording(Editor& e) {
   std::string& recording = e.key_recordings[e.recording_key];
   if (!recording.empty()) recording.pop_back();  // the "." after the last word
@@ -27,8 +29,6 @@ void end_recording(Editor& e) {
   write_settings_file(e);
   screen::show_status(e);
 }
-
-}  // namespace
 
 // A function key that came from a playback does nothing: the editor never records one, and
 // letting a hand-edited recording start a playback could replay itself for ever.

@@ -1,5 +1,8 @@
 #include "files/text_file.hpp"
 
+#include <array>
+#include <span>
+
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
 #include "files/dialogue.hpp"
@@ -62,19 +65,90 @@ void enter_buffer_directory(core::Editor& e, const core::EditBuffer& b) {
   e.op_result = 0;
 }
 
-// Keeps the file's previous version under backup_name. Nothing happens when the file is not
-// there: a save that failed for lack of space left the previous version in the backup alone,
-// which must not be removed now. Nor when the file's own name is its backup name.
-void make_backup(core::Editor& e, const core::EditBuffer& b) {
-  if (b.backup_name.empty() || b.backup_name == b.file_name) return;
-  if (!file_exists(e, b.file_name)) return;
+// The file a save writes and its backup. For a symbolic link they are its target's: the
+// target gets the text and keeps its backup beside it, named by the target's own name, and
+// the link stays as it is. A link that leads nowhere is refused before anything changes.
+struct SaveNames {
+  std::string file;    // full DOS path
+  std::string backup;  // full DOS path; empty: the file is its own backup name
+  bool through_link = false;
+};
+
+// The buffer's file as a full path in the current directory, which is the buffer's.
+std::string own_path(core::Editor& e, const core::EditBuffer& b) {
+  const std::string directory = current_directory(e);
+  return std::string(1, static_cast<char>('A' + current_drive(e))) + ":" +
+         (directory == "\\" ? "" : directory) + "\\" + b.file_name;
+}
+
+SaveNames save_names(core::Editor& e, const core::EditBuffer& b) {
+  std::string file;
+  const DosError error = machine::dos::true_name(e.machine, b.file_name, file);
+  if (error != DosError::none) raise_dos_error(error);
+  const std::size_t cut = file.rfind('\\') + 1;
+  const std::string bare = file.substr(cut);
+  const std::string backup = backup_name_of(bare);
+  return {file, backup == bare ? std::string() : file.substr(0, cut) + backup,
+          file != own_path(e, b)};
+}
+
+// How the previous version was kept: not at all, renamed to the backup, or copied to it (a
+// file with several hard links, which stays where it is and is written in place).
+enum class Backup { none, renamed, copied };
+
+// Keeps the file's previous version under its backup name. Nothing happens when the file is
+// not there: a save that failed for lack of space left the previous version in the backup
+// alone, which must not be removed now. Nor when the file's own name is its backup name.
+Backup make_backup(core::Editor& e, const SaveNames& names) {
+  if (names.backup.empty()) return Backup::none;
+  if (!file_exists(e, names.file)) return Backup::none;
   // Creating the old backup first makes its removal succeed whether it existed or not.
-  create_tracked(e, b.backup_name);
+  create_tracked(e, names.backup);
   close_quietly(e);
-  const DosError deleted = machine::dos::delete_file(e.machine, b.backup_name);
+  const DosError deleted = machine::dos::delete_file(e.machine, names.backup);
   if (deleted != DosError::none) raise_dos_error(deleted);
-  const DosError renamed = machine::dos::rename_file(e.machine, b.file_name, b.backup_name);
-  if (renamed != DosError::none && renamed != DosError::file_not_found) raise_dos_error(renamed);
+  const DosError renamed = machine::dos::rename_file(e.machine, names.file, names.backup);
+  if (renamed == DosError::file_not_found) return Backup::none;
+  if (renamed != DosError::none) raise_dos_error(renamed);
+  return file_exists(e, names.file) ? Backup::copied : Backup::renamed;
+}
+
+// Copies the backup's bytes back over the file, in place, through the 2048-byte buffer;
+// false when that fails too.
+bool copy_back(core::Editor& e, const SaveNames& names) {
+  namespace dos = machine::dos;
+  const dos::HandleResult from = dos::open_file(e.machine, names.backup, machine::OpenMode::read);
+  if (from.error != DosError::none) return false;
+  const dos::HandleResult to = dos::create_file(e.machine, names.file);
+  bool copied = to.error == DosError::none;
+  std::array<std::uint8_t, 2048> buffer{};
+  while (copied) {
+    const dos::CountResult got = dos::read_file(e.machine, from.handle, buffer);
+    if (got.error != DosError::none || got.count == 0) {
+      copied = got.error == DosError::none;
+      break;
+    }
+    const auto piece = std::span<const std::uint8_t>(buffer.data(), got.count);
+    const dos::CountResult put = dos::write_file(e.machine, to.handle, piece);
+    copied = put.error == DosError::none && put.count == got.count;
+  }
+  if (to.error == DosError::none) {
+    copied = dos::commit_file(e.machine, to.handle) == DosError::none && copied;
+    dos::close_file(e.machine, to.handle);
+  }
+  dos::close_file(e.machine, from.handle);
+  return copied;
+}
+
+// After a full disk the file being written is deleted. A file written in place (several
+// hard links) gets its previous text back instead, so that no link is left with a part of
+// the new one; a link's target gets it back from the backup, so that the link never leads
+// nowhere. Either way the next save, once there is room, goes where this one went.
+void drop_failed_save(core::Editor& e, const SaveNames& names, Backup backup) {
+  if (backup == Backup::copied && copy_back(e, names)) return;
+  machine::dos::delete_file(e.machine, names.file);
+  if (names.through_link && backup == Backup::renamed)
+    machine::dos::rename_file(e.machine, names.backup, names.file);
 }
 
 // Puts the lines first..line_count as the buffer's charset holds them: the byte-order mark
@@ -183,12 +257,13 @@ void write_buffer_file(core::Editor& e) {
   e.op_result = 0;
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
-  if (b.is_new_file == 0) make_backup(e, b);
-  create_tracked(e, b.file_name);
+  const SaveNames names = save_names(e, b);
+  const Backup backup = b.is_new_file == 0 ? make_backup(e, names) : Backup::none;
+  create_tracked(e, names.file);
   const bool written = write_buffer_text(e, b, tracked_sink(e), [&](int k) { return store::line_view(e, k); });
   if (!written || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
-    machine::dos::delete_file(e.machine, b.file_name);
+    drop_failed_save(e, names, backup);
     e.op_result = 1;
     report_disk_full(e);
     return;

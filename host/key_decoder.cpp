@@ -251,7 +251,6 @@ void KeyDecoder::finish_tilde(std::uint8_t final_byte, int first, int code, Modi
                               bool release) {
   if (first == 200 && final_byte == '~') {
     paste_ = true;
-    paste_size_ = 0;
     paste_cr_ = false;
     return reset();
   }
@@ -414,7 +413,6 @@ void KeyDecoder::paste_text(std::uint8_t byte) {
   if (state_ == State::utf8) return utf8(byte);
   bool after_cr = paste_cr_;
   paste_cr_ = byte == '\r';
-  if (++paste_size_ > options_.paste_cap) return reset();
   raw_.assign(1, static_cast<char>(byte));
   if (byte == '\n' && after_cr) return reset();
   if (byte == '\r' || byte == '\n') return emit(Key::enter);

@@ -8,7 +8,8 @@
 // Every common encoding is accepted at all times: legacy xterm/VT sequences with modifier
 // parameters, SS3 forms, tilde keys, the Linux console's and rxvt's forms, xterm
 // modifyOtherKeys (both forms), kitty CSI u with sub-parameters, the keypad in application mode,
-// bracketed paste (delivered as typed keys), ESC + key as Alt, and UTF-8 text (turned into
+// bracketed paste (delivered as typed keys, however
+// long), ESC + key as Alt, and UTF-8 text (turned into
 // code page 437 bytes). Terminal replies (device attributes, kitty flags, status reports,
 // cursor position, focus and mouse reports) are recognised and dropped.
 #pragma once
@@ -26,7 +27,6 @@ struct KeyDecoderOptions {
   int escape_timeout_ms = 50;      // a lone ESC becomes the Escape key after this quiet time
   int sequence_timeout_ms = 1000;  // how long a started "ESC [" / "ESC O" waits for its end
   int paste_timeout_ms = 1000;     // a paste without its end marker ends after this quiet time
-  std::size_t paste_cap = 65536;   // bytes of one paste delivered; the rest is dropped
   bool linux_console = false;      // TERM=linux: CSI 23~ / 24~ are Shift+F1 / Shift+F2
 };
 
@@ -96,7 +96,6 @@ class KeyDecoder {
   int idle_ms_ = 0;
   bool paste_ = false;     // inside a bracketed paste
   bool paste_cr_ = false;  // the last paste byte was CR (CR LF is one Enter)
-  std::size_t paste_size_ = 0;
   std::string paste_end_;  // bytes matched so far of the paste end marker
   std::deque<KeyEvent> events_;
   TerminalReplies replies_;

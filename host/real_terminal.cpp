@@ -184,9 +184,13 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
   for (;;) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
-    read_input(0);
+    // Input is read only once the keys decoded before are taken, so a long paste waits in
+    // the terminal rather than in memory.
+    if (!decoder_.has_event()) {
+      read_input(0);
+      account_quiet_time();
+    }
     take_answers();
-    account_quiet_time();
     if (decoder_.has_event() && too_small_) drop_keys();
     if (decoder_.has_event()) {
       if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();

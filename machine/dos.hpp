@@ -95,6 +95,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError rename_file(Machine& m, std::string_view from, std::string_view to);              // 56h
 // 68h: commit the file to disk (flush and fsync on the host). disk_full when no space.
 DosError commit_file(Machine& m, std::uint16_t handle);
+// 60h: the full path "D:\DIR\...\NAME" of `name` (which need not exist), the name upper case
+// as given. A symbolic link to a file is followed: the path is its target's, named as a user
+// would type it. access_denied for a link that is broken, leads outside the drive or to a
+// directory; path_not_found for a missing directory.
+DosError true_name(Machine& m, std::string_view name, std::string& path);
 
 // --- character devices, clock, command tail ---
 void console_output(Machine& m, std::uint8_t ch);  // 02h; character 7 rings the bell

@@ -54,6 +54,9 @@ HostEntry describe(const fs::path& dir, int dir_fd, const std::string& name,
   entry.is_directory = S_ISDIR(st.st_mode);
   entry.is_regular = S_ISREG(st.st_mode);
   entry.permissions = st.st_mode & 07777;
+  entry.owner = st.st_uid;
+  entry.group = st.st_gid;
+  entry.links = st.st_nlink;
   if (entry.is_regular)
     entry.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
   DosStamp stamp = dos_stamp(st.st_mtime);

@@ -27,6 +27,9 @@ struct HostEntry {
   std::uint16_t time = 0, date = 0;  // DOS packed local time of the last change
   std::uint32_t size = 0;     // bytes (cut to 32 bits), 0 for directories
   mode_t permissions = 0;     // permission bits of the file (of a link's target)
+  uid_t owner = 0;            // owner and group of the file (of a link's target)
+  gid_t group = 0;
+  nlink_t links = 1;          // hard links of the file (of a link's target)
   bool is_directory = false;  // a directory, or a link to one inside the drive
   bool is_regular = false;    // a regular file, or a link to one inside the drive
   bool is_link = false;

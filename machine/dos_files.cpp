@@ -1,7 +1,9 @@
 // File handles (3Ch 3Dh 3Eh 3Fh 40h 42h 68h) on host files. Only regular host files are ever
 // opened: directories, device nodes, FIFOs and links leading outside the drive are refused.
-// Of the DOS device names only NUL is served (it reads end-of-file and swallows writes); the
-// others are refused, so no host device is reached through a DOS name.
+// The DOS device names (NUL, CON, PRN, AUX, COM1, LPT1, ... with any extension) are ordinary
+// file names here: a host file of such a name is opened, and a new one created, like any
+// other. The devices the program uses are reached through their own services (console and
+// printer output in dos_devices.cpp), never through a file name.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,14 +60,6 @@ HandleResult open_host(Machine& m, const fs::path& path, int flags, mode_t mode,
   return add_handle(m, std::move(file));
 }
 
-HandleResult open_device(Machine& m, const FileLocation& loc, OpenMode mode) {
-  if (!dos_names::is_nul_device(loc.name)) return {0, DosError::access_denied};
-  OpenFile file;
-  file.nul_device = true;
-  file.mode = static_cast<std::uint8_t>(mode);
-  return add_handle(m, std::move(file));
-}
-
 // Why an existing entry cannot be used as a file; none when it can.
 DosError unusable_entry(const HostEntry& entry) {
   if (!entry.reachable || !entry.is_regular) return DosError::access_denied;
@@ -78,7 +72,9 @@ DosError unusable_entry(const HostEntry& entry) {
 struct NewFile {
   std::string host_name;
   mode_t permissions = 0666;
-  bool keep_permissions = false;
+  bool keep_permissions = false;  // and the owner and group
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 NewFile new_file_for(Machine& m, const FileLocation& loc) {
@@ -87,7 +83,7 @@ NewFile new_file_for(Machine& m, const FileLocation& loc) {
     bool named = std::find(it->dos_names.begin(), it->dos_names.end(), loc.name) !=
                  it->dos_names.end();
     if (it->host_dir != loc.dir.host_dir || !named) continue;
-    NewFile file{it->host_name, it->permissions, true};
+    NewFile file{it->host_name, it->permissions, true, it->owner, it->group};
     renamed.erase(it);
     return file;
   }
@@ -107,21 +103,28 @@ HandleResult create_new(Machine& m, const FileLocation& loc, std::uint16_t attri
     ::fstat(find_handle(m, result.handle)->fd.get(), &st);
     bits = (file.keep_permissions ? file.permissions : st.st_mode & 07777) & ~0222;
   }
-  if (bits != 0) ::fchmod(find_handle(m, result.handle)->fd.get(), bits);
+  const int fd = find_handle(m, result.handle)->fd.get();
+  if (file.keep_permissions) keep_owner(fd, file.owner, file.group);
+  if (bits != 0) ::fchmod(fd, bits);
   return result;
 }
 
-// Creating over an existing file empties it. A file the host will not let us write is
-// replaced instead when its directory allows (as a rename-and-create would), keeping its
-// spelling and permission bits.
+// Creating over an existing file empties it, in place, so that every hard link to it sees
+// the new text. A file the host will not let us write is replaced instead when its directory
+// allows (as a rename-and-create would), keeping its spelling, owner and permission bits; a
+// link is never replaced so.
 HandleResult create_existing(Machine& m, const FileLocation& loc) {
   if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
   fs::path path = loc.host_path();
   HandleResult result = open_host(m, path, O_RDWR | O_TRUNC, 0, 2);
-  if (result.error != DosError::access_denied || ::unlink(path.c_str()) != 0) return result;
+  if (result.error != DosError::access_denied || loc.entry->is_link || ::unlink(path.c_str()) != 0)
+    return result;
   result = open_host(m, path, O_RDWR | O_CREAT | O_EXCL, loc.entry->permissions, 2);
-  if (result.error == DosError::none)
-    ::fchmod(find_handle(m, result.handle)->fd.get(), loc.entry->permissions);
+  if (result.error == DosError::none) {
+    const int fd = find_handle(m, result.handle)->fd.get();
+    keep_owner(fd, loc.entry->owner, loc.entry->group);
+    ::fchmod(fd, loc.entry->permissions);
+  }
   return result;
 }
 
@@ -185,7 +188,6 @@ CountResult read_ahead(OpenFile& file, std::uint8_t* into, std::size_t want) {
 HandleResult create_file(Machine& m, std::string_view name, std::uint16_t attribute) {
   FileLocation loc;
   if (DosError e = locate_file(m, name, loc); e != DosError::none) return {0, e};
-  if (loc.device) return open_device(m, loc, OpenMode::read_write);
   if (loc.settings) return create_settings(m);
   if (loc.entry && loc.entry->is_directory) return {0, DosError::access_denied};
   return loc.entry ? create_existing(m, loc) : create_new(m, loc, attribute);
@@ -195,7 +197,6 @@ HandleResult open_file(Machine& m, std::string_view name, OpenMode mode) {
   if (static_cast<int>(mode) > 2) return {0, DosError::invalid_access};
   FileLocation loc;
   if (DosError e = locate_file(m, name, loc); e != DosError::none) return {0, e};
-  if (loc.device) return open_device(m, loc, mode);
   if (!loc.settings && !loc.entry) return {0, DosError::file_not_found};
   if (loc.entry)
     if (DosError e = unusable_entry(*loc.entry); e != DosError::none) return {0, e};
@@ -209,15 +210,13 @@ DosError close_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
   DosError error = DosError::none;
-  if (!file->nul_device) {
-    // A file that was written is synced first, so that a disk that cannot take it is told
-    // here rather than lost later.
-    if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
-      error = DosError::disk_full;
-    // A saved file counts once the rename that kept its backup is on disk too.
-    if (file->written) finish_directory_syncs(m.dos);
-    if (::close(file->fd.release()) != 0 && is_no_space(errno)) error = DosError::disk_full;
-  }
+  // A file that was written is synced first, so that a disk that cannot take it is told
+  // here rather than lost later.
+  if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
+    error = DosError::disk_full;
+  // A saved file counts once the rename that kept its backup is on disk too.
+  if (file->written) finish_directory_syncs(m.dos);
+  if (::close(file->fd.release()) != 0 && is_no_space(errno)) error = DosError::disk_full;
   m.dos.handles[handle].reset();
   return error;
 }
@@ -226,7 +225,6 @@ CountResult read_file(Machine& m, std::uint16_t handle, std::span<std::uint8_t> 
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (file->mode == static_cast<std::uint8_t>(OpenMode::write)) return {0, DosError::access_denied};
-  if (file->nul_device) return {0, DosError::none};
   const std::size_t want = std::min<std::size_t>(buffer.size(), 0xFFFF);
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read))
     return read_ahead(*file, buffer.data(), want);
@@ -240,7 +238,6 @@ CountResult write_file(Machine& m, std::uint16_t handle, std::span<const std::ui
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read)) return {0, DosError::access_denied};
   std::size_t want = std::min<std::size_t>(data.size(), 0xFFFF), done = 0;
-  if (file->nul_device) return {static_cast<std::uint16_t>(want), DosError::none};
   file->written = true;
   if (want == 0) {
     off_t at = ::lseek(file->fd.get(), 0, SEEK_CUR);
@@ -262,7 +259,6 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (static_cast<int>(from) > 2) return {0, DosError::invalid_function};
-  if (file->nul_device) return {0, DosError::none};
   constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   // The host position stands past what was read ahead and not yet handed out.
   const off_t unread = static_cast<off_t>(file->ahead.size() - file->ahead_at);
@@ -277,7 +273,6 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
-  if (file->nul_device) return DosError::none;
   const bool synced = ::fsync(file->fd.get()) == 0;
   finish_directory_syncs(m.dos);
   if (synced) {

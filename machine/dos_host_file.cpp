@@ -56,6 +56,12 @@ std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc) {
   return loc.settings ? m.dos.settings_host_file : loc.host_path();
 }
 
+void keep_owner(int fd, uid_t owner, gid_t group) {
+  if (::fchown(fd, owner, group) != 0 && owner != ::geteuid()) {
+    [[maybe_unused]] const int group_only = ::fchown(fd, static_cast<uid_t>(-1), group);
+  }
+}
+
 void sync_directory(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

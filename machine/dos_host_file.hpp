@@ -14,6 +14,9 @@ DosError dos_error_of_errno(int error);
 // The host file a located name stands for: the settings file for \MERIVEX.FNC, else the
 // existing entry or the lower-case name to create.
 std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc);
+// Gives the file open on `fd` this owner and group where the host allows it (a user may give
+// a file only to a group of their own; root to anyone); a refusal is no error.
+void keep_owner(int fd, uid_t owner, gid_t group);
 // Flushes a directory's entries to disk (after a rename).
 void sync_directory(const std::filesystem::path& dir);
 // Starts sync_directory(dir) on its own thread; finish_directory_syncs waits for all started.

@@ -1,4 +1,4 @@
-// DOS file names: upper-casing, 8.3 validity, device names, the 11-character packed form
+// DOS file names: upper-casing, 8.3 validity, the 11-character packed form
 // used by directory searches, wildcard matching, and short aliases for host names.
 #pragma once
 
@@ -14,17 +14,14 @@ std::string upper(std::string_view text);
 // A..Z become a..z; every other byte stays.
 std::string lower(std::string_view text);
 
-// True for CON, PRN, AUX, NUL, CLOCK$, COM1-COM9, LPT1-LPT9 with any extension (any case).
-bool is_device_name(std::string_view name);
-bool is_nul_device(std::string_view name);
-
 bool has_wildcards(std::string_view name);
 
 // True when `name` (a host name) is a valid 8.3 DOS name once upper-cased: 1-8 characters,
-// optionally "." and 1-3 more, only characters DOS allows, ASCII only, no device name.
+// optionally "." and 1-3 more, only characters DOS allows, ASCII only. The names DOS kept
+// for its devices (NUL, CON, ...) are ordinary names here.
 bool is_valid_short_name(std::string_view name);
 // True when `name` (already upper case) may be created as a new host file: 1..255 bytes,
-// not "." or "..", no control characters, none of \ / : * ? " < > |, no device name. Names
+// not "." or "..", no control characters, none of \ / : * ? " < > |. Names
 // that DOS itself would refuse (blanks, "+", several dots) pass, because a long host name
 // typed in full opens its file, and its backup must be creatable beside it.
 bool is_creatable_name(std::string_view name);

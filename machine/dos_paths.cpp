@@ -109,10 +109,9 @@ DosError locate_file(const Machine& m, std::string_view path, FileLocation& out)
   if (error != DosError::none) return error;
   out.name = split->parts.back();
   if (out.name.empty() || out.name == "." || out.name == "..") return DosError::path_not_found;
-  out.device = dos_names::is_device_name(out.name);
   out.settings = !m.dos.settings_host_file.empty() && out.dir.drive == m.dos.startup_drive &&
                  out.dir.dos_dir.empty() && out.name == settings_file_name;
-  if (out.device || out.settings) return DosError::none;
+  if (out.settings) return DosError::none;
   out.entry = look_up_host_entry(out.dir.host_dir, m.dos.drives[out.dir.drive].host_root, out.name,
                                  &m.dos.listings);
   return DosError::none;

@@ -28,7 +28,6 @@ struct FileLocation {
   std::string name;                    // upper case, as given
   std::optional<HostEntry> entry;      // the existing host entry, if any
   bool settings = false;               // \MERIVEX.FNC of the start-up drive
-  bool device = false;                 // a reserved device name (NUL, CON, ...)
   std::filesystem::path host_path() const;  // existing entry, or the name to create
 };
 

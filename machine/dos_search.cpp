@@ -4,7 +4,6 @@
 //   0 drive + 1, 1..11 packed pattern, 12 attribute mask, 13..14 next entry, 15..18 search.
 // No match in an existing directory is no_more_files (18), as DOS answers it; a missing
 // directory path_not_found (3); a pattern without a name part file_not_found (2).
-#include <ctime>
 #include <sys/stat.h>
 
 #include "machine/dos.hpp"
@@ -74,13 +73,6 @@ std::vector<SearchEntry> matching(std::vector<SearchEntry> all, std::string_view
   return found;
 }
 
-SearchEntry device_entry(std::string_view name) {
-  std::time_t now = std::time(nullptr);
-  DosStamp stamp = dos_stamp(now);
-  return SearchEntry{std::string(name.substr(0, name.find('.'))), attribute::device,
-                     stamp.time, stamp.date, 0};
-}
-
 void put_entry(SearchRecord& record, const SearchEntry& e) {
   record[21] = e.attribute;
   for (int i = 0; i < 2; ++i) {
@@ -128,9 +120,7 @@ DosError find_first(Machine& m, std::string_view pattern, std::uint16_t attribut
   if (DosError e = locate_directory(m, dir_part, dir); e != DosError::none) return e;
   if (last.empty()) return DosError::file_not_found;
   std::vector<SearchEntry> found;
-  if (dos_names::is_device_name(last) && !dos_names::has_wildcards(last))
-    found.push_back(device_entry(last));
-  else if (attribute_mask != volume_label_only)
+  if (attribute_mask != volume_label_only)
     found = matching(directory_entries(m, dir), last, attribute_mask);
   if (found.empty()) return DosError::no_more_files;
   Search search{m.dos.next_search_id++, std::move(found)};

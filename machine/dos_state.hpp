@@ -39,8 +39,7 @@ struct DriveState {
 };
 
 struct OpenFile {
-  HostFd fd;                  // invalid for the NUL device
-  bool nul_device = false;
+  HostFd fd;
   std::uint8_t mode = 0;      // OpenMode: 0 read, 1 write, 2 read/write
   bool written = false;       // fsync before close
   // Read-only handles read the host file ahead in large pieces; DOS reads are served from
@@ -69,6 +68,8 @@ struct RenamedFile {
   std::vector<std::string> dos_names;  // names that meant the file: typed, alias, host
   std::string host_name;      // spelling on the host
   mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 struct DosState {

@@ -5,6 +5,13 @@
 #include "machine/machine.hpp"
 
 namespace machine {
+namespace {
+
+// Keys taken from the terminal ahead of the program. The rest waits in the terminal, so a
+// paste of any length streams through in bounded memory.
+constexpr std::size_t key_buffer_fill_limit = 4096;
+
+}  // namespace
 
 void buffer_key_event(Machine& m, const host::KeyEvent& event) {
   // A character no key of this keyboard types: nothing is inserted, and the user hears why.
@@ -23,7 +30,9 @@ void buffer_key_event(Machine& m, const host::KeyEvent& event) {
 
 bool key_waiting(Machine& m) {
   if (m.ports.terminal != nullptr) {
-    while (std::optional<host::KeyEvent> event = m.ports.terminal->next_key(0)) {
+    while (m.bios.key_buffer.size() < key_buffer_fill_limit) {
+      std::optional<host::KeyEvent> event = m.ports.terminal->next_key(0);
+      if (!event) break;
       buffer_key_event(m, *event);
     }
   }

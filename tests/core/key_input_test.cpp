@@ -97,19 +97,17 @@ TEST(ReadKey, PlaysARecordingWithTheLiveShiftState) {
   EXPECT_FALSE(e.key_played);
 }
 
+// The word that does not fit ends the recording (its last "." dropped) and raises an error:
+// ST, or here, with no disk to write the settings file on, that file's error.
 TEST(ReadKey, ARecordingMayNotPassTheTextLimit) {
   FakeEditor f(console::pc::build_values());
   core::Editor& e = f.editor;
   e.recording_key = e.recorder_key = 1;
-  e.key_recordings[1] = std::string(core::max_text_length - 4, '1');
+  e.key_recordings[1] = std::string(core::max_text_length - 5, '1') + ".";
   f.console.push_key(0x1E61);
-  try {
-    core::read_key(e);
-    FAIL() << "no error raised";
-  } catch (const core::RunError& error) {
-    EXPECT_EQ(error.code, "ST");
-  }
-  EXPECT_EQ(e.key_recordings[1].size(), static_cast<std::size_t>(core::max_text_length - 4));
+  EXPECT_THROW(core::read_key(e), core::RunError);
+  EXPECT_EQ(e.recording_key, 0);
+  EXPECT_EQ(e.key_recordings[1], std::string(core::max_text_length - 5, '1'));
 }
 
 struct FieldCase {

@@ -1,6 +1,8 @@
 // Whole-editor tests of the main loop: ESC, the mode keys, command letters, the error handler.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/pc/pc_build_values.hpp"
 #include "core/main_loop.hpp"
 #include "machine/dos.hpp"
@@ -73,26 +75,35 @@ TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
   HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
-  // A file left open by the abandoned operation is closed by the handler.
-  const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
-  ASSERT_EQ(file.error, machine::DosError::none);
-  e.open_file_handle = file.handle;
-  e.open_file_number = 1;
   // A recording at the text limit: the next key raises the text-handling error.
   e.recording_key = e.recorder_key = 1;
-  e.key_recordings[1] = std::string(core::max_text_length - 2, '1');
+  e.key_recordings[1] = std::string(core::max_text_length - 2, '1') + ".";
   ed.keys("i");
   const std::string message = "ERROR `ST'  ----- CONTACT Halvane Software";
   EXPECT_EQ(ed.row_text(0), std::string(21, ' ') + message + std::string(80 - 21 - message.size(), ' '));
   EXPECT_EQ(e.buffer().mode, command);  // the key in error was abandoned
-  EXPECT_EQ(e.open_file_number, 0);
-  EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
   ed.keys("i");                          // this one only ends the message
   EXPECT_EQ(e.buffer().mode, command);
   EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << ed.row_text(0);
-  e.recording_key = 0;
   ed.keys("i");
   EXPECT_EQ(e.buffer().mode, insert);
+}
+
+// A file left open by the abandoned operation is closed by the handler: here the settings
+// file cannot be created when a recording ends.
+TEST(MainLoop, TheErrorHandlerClosesTheFileLeftOpen) {
+  HeadlessEditor ed(edit_options("T.TXT"));
+  ed.start();
+  core::Editor& e = ed.editor();
+  const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
+  ASSERT_EQ(file.error, machine::DosError::none);
+  e.open_file_handle = file.handle;
+  e.open_file_number = 1;
+  std::filesystem::create_directories(ed.settings_file());
+  ed.keys("<F1><F1>");
+  EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
+  EXPECT_EQ(e.open_file_number, 0);
+  EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
 }
 
 TEST(ErrorHandler, OutOfMemoryHasItsOwnMessage) {

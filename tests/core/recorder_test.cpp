@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "files/paths.hpp"
+#include "tests/support/buffer_text.hpp"
 #include "tests/support/headless_editor.hpp"
 
 namespace {
@@ -136,6 +137,30 @@ TEST(Recorder, RecordsTheKeyWordsOfEachMachine) {
   ed.keys("<F4><PgDn><F4>");  // that machine's own page-down key, 8900h
   EXPECT_EQ(ed.editor().key_recordings[4], "-30464");
   EXPECT_EQ(ed.attr_at(0, 79), 0x2C);  // the status line in that build's attribute
+}
+
+// Ins (20992, six characters with its ".") and 6552 letters a (7777, five each) fill 32766
+// of the 32767 characters a recording may hold; the next a does not fit.
+TEST(Recorder, ARecordingThatReachesItsLimitEndsOnceAndKeysActAgain) {
+  HeadlessEditor ed(edit_options("T.TXT"));
+  constexpr int letters_fitting = 6552;
+  ed.keys("<F1><Ins>" + std::string(letters_fitting, 'a'));
+  ASSERT_EQ(ed.editor().recording_key, 1);
+  ed.keys("a");
+  EXPECT_NE(ed.row_text(0).find("ERROR `ST'"), std::string::npos) << ed.row_text(0);
+  EXPECT_EQ(ed.editor().recording_key, 0);
+  std::string kept = "20992";
+  for (int i = 0; i < letters_fitting; ++i) kept += ".7777";
+  EXPECT_EQ(ed.editor().key_recordings[1], kept);
+  EXPECT_EQ(read_host_file(ed.settings_file()), settings_bytes({kept}));
+  ed.keys("x");  // ends the message
+  EXPECT_EQ(ed.row_text(0).find("<F1>"), std::string::npos) << ed.row_text(0);
+  ed.keys("b<Esc>Q");  // typed, then COMMAND mode and the quit prompt, with no error between
+  EXPECT_EQ(ed.row_text(0).rfind("QUIT? (S, A, N):", 0), 0u) << ed.row_text(0);
+  ed.keys("N");
+  EXPECT_EQ(ed.editor().buffer().mode, 0);
+  EXPECT_EQ(testing_support::buffer_lines(ed.editor()),
+            std::vector<std::string>{std::string(letters_fitting, 'a') + "b"});
 }
 
 }  // namespace

@@ -167,9 +167,27 @@ TEST(KeyDecoder, CountsReplies) {
   EXPECT_EQ(d.replies().cursor_style, 2);
 }
 
-TEST(KeyDecoder, PasteCapDropsTheRest) {
-  KeyDecoder d({.paste_cap = 3});
-  EXPECT_EQ(decode(d, "\x1b[200~abcdef\x01\x1b[201~g"), "'a' 'b' 'c' 'g'");
+// A paste of 200 KB (lines of 99 characters and LF) comes out whole, in order; the key
+// after it is a key again.
+TEST(KeyDecoder, ALongPasteComesInWhole) {
+  std::string line;
+  for (int i = 0; i < 99; ++i) line += static_cast<char>('!' + i % 94);
+  std::string pasted, expected;
+  while (pasted.size() < 200 * 1024) {
+    pasted += line + "\n";
+    expected += line + "\r";
+  }
+  KeyDecoder d;
+  std::string got;
+  for (unsigned char c : "\x1b[200~" + pasted + "\x1b[201~\x01") {
+    d.feed(c);
+    while (d.has_event()) {
+      const KeyEvent e = d.take();
+      got += e.key == Key::enter ? '\r' : e.mods.ctrl ? '^' : static_cast<char>(e.text);
+    }
+  }
+  EXPECT_EQ(got.size(), expected.size() + 1);
+  EXPECT_TRUE(got == expected + "^") << "the paste differs from what was sent";
 }
 
 TEST(KeyDecoder, WaitsUntilTheDeadline) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "machine/dos_names.hpp"
 #include "tests/machine/dos_fixture.hpp"
 
 namespace {
@@ -74,9 +75,6 @@ TEST_F(FilesTest, ErrorsAsDosCodes) {
       {"\\SRC\\", DosError::path_not_found, DosError::path_not_found, DosError::path_not_found},
       {"\\SECRET", DosError::access_denied, DosError::access_denied, DosError::access_denied},
       {"\\PIPE", DosError::access_denied, DosError::access_denied, DosError::access_denied},
-      {"CON", DosError::access_denied, DosError::access_denied, DosError::access_denied},
-      {"\\SRC\\PRN.TXT", DosError::access_denied, DosError::access_denied,
-       DosError::access_denied},
       {"BAD|NAME", DosError::file_not_found, DosError::path_not_found, DosError::file_not_found},
   };
   for (const Case& c : cases) {
@@ -113,13 +111,27 @@ TEST_F(FilesTest, ReadWriteSeekAndTruncate) {
   dos::close_file(*m, reading.handle);
   save(*m, "\\SRC\\NEW.TXT", "");  // create empties an existing file
   EXPECT_EQ(fs::file_size(c.path() / "src" / "new.txt"), 0u);
+}
 
-  auto nul = dos::create_file(*m, "\\SRC\\NUL.TXT");
-  EXPECT_EQ(dos::write_file(*m, nul.handle, bytes("gone")).count, 4);
-  std::uint8_t buffer[4];
-  EXPECT_EQ(dos::read_file(*m, nul.handle, buffer).count, 0);
-  dos::close_file(*m, nul.handle);
-  EXPECT_FALSE(fs::exists(c.path() / "src" / "nul.txt"));
+// The names DOS kept for its devices are host files like any other, existing or new.
+TEST_F(FilesTest, DeviceNamesAreFiles) {
+  for (const char* name : {"NUL", "nul.txt", "CON", "con.c", "PRN", "aux.h", "COM1.txt", "lpt1",
+                           "CLOCK$"}) {
+    const std::string dos_name = machine::dos_names::upper(name);
+    const fs::path existing = c.path() / name, created = c.path() / "src" / machine::dos_names::lower(name);
+    write_host(existing, "keep me\n");
+    EXPECT_EQ(load(*m, dos_name), "keep me\n") << name;
+    save(*m, dos_name, "changed\n");
+    EXPECT_EQ(read_host(existing), "changed\n") << name;
+    save(*m, "\\SRC\\" + dos_name, "new\n");
+    EXPECT_EQ(read_host(created), "new\n") << name;
+    machine::SearchRecord record{};
+    ASSERT_EQ(dos::find_first(*m, dos_name, 0x14, record), DosError::none) << name;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record[30])), dos_name);
+    EXPECT_EQ(record[26], 8);  // the file's size, "changed\n"
+    EXPECT_EQ(dos::delete_file(*m, "\\SRC\\" + dos_name), DosError::none) << name;
+    EXPECT_FALSE(fs::exists(created)) << name;
+  }
 }
 
 // A read-only handle reads the host file ahead; what DOS reads and where it seeks must not
@@ -169,7 +181,8 @@ TEST_F(FilesTest, RenameMovesFilesAndDirectoriesWithinADrive) {
   EXPECT_EQ(dos::change_directory(*m, "\\SOURCE"), DosError::none);
   EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "D:\\MAIN.C"), DosError::not_same_device);
   EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NOWHERE\\MAIN.C"), DosError::path_not_found);
-  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NUL"), DosError::access_denied);
+  EXPECT_EQ(dos::rename_file(*m, "\\MAIN.C", "\\NUL"), DosError::none);
+  EXPECT_EQ(read_host(c.path() / "nul"), "int main;\n");
 }
 
 TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
@@ -209,7 +222,9 @@ TEST_F(FilesTest, SaveKeepsSpellingAndPermissions) {
                                              "secret", "src", "verylongname.txt"}));
 }
 
-TEST_F(FilesTest, SavingALinkLosesNeitherText) {
+// Rename acts on the directory entry: a link renamed is the link (a save renames the target,
+// which true_name names), and a file created under the link's old name is a new file.
+TEST_F(FilesTest, RenamingALinkRenamesTheLinkItself) {
   write_host(c.path() / "real.c", "old\n");
   fs::create_symlink("real.c", c.path() / "link.c");
   EXPECT_EQ(load(*m, "LINK.C"), "old\n");  // opening follows the link
@@ -220,6 +235,53 @@ TEST_F(FilesTest, SavingALinkLosesNeitherText) {
   EXPECT_EQ(read_host(c.path() / "link.bak"), "old\n");
   EXPECT_FALSE(fs::is_symlink(c.path() / "link.c"));
   EXPECT_EQ(read_host(c.path() / "link.c"), "new\n");
+}
+
+TEST_F(FilesTest, TrueNameFollowsLinksToFiles) {
+  write_host(c.path() / "src" / "My Notes.txt", "x");
+  fs::create_symlink("src/main.c", c.path() / "link.c");
+  fs::create_symlink("link.c", c.path() / "chain");
+  fs::create_symlink(c.path() / "src" / "My Notes.txt", c.path() / "notes");
+  fs::create_symlink("nowhere.c", c.path() / "broken.c");
+  fs::create_symlink("src", c.path() / "dir");
+  struct Case {
+    const char* name;
+    DosError error;
+    const char* path;
+  };
+  // name, error, true name
+  const Case cases[] = {
+      {"\\SRC\\MAIN.C", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"src\\new.c", DosError::none, "C:\\SRC\\NEW.C"},  // need not exist
+      {"VERYLONGNAME.TXT", DosError::none, "C:\\VERYLONGNAME.TXT"},
+      {"LINK.C", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"CHAIN", DosError::none, "C:\\SRC\\MAIN.C"},
+      {"NOTES", DosError::none, "C:\\SRC\\MY NOTES.TXT"},
+      {"\\DIR\\MAIN.C", DosError::none, "C:\\DIR\\MAIN.C"},  // only the file is followed
+      {"BROKEN.C", DosError::access_denied, ""},
+      {"SECRET", DosError::access_denied, ""},  // leads outside the drive
+      {"DIR", DosError::access_denied, ""},
+      {"\\NODIR\\X.C", DosError::path_not_found, ""},
+  };
+  for (const Case& t : cases) {
+    std::string path;
+    EXPECT_EQ(dos::true_name(*m, t.name, path), t.error) << t.name;
+    if (t.error == DosError::none) {
+      EXPECT_EQ(path, t.path) << t.name;
+    }
+  }
+}
+
+// A file with several hard links is copied to the new name, so that it stays where it is.
+TEST_F(FilesTest, RenamingAFileWithHardLinksCopiesIt) {
+  fs::create_hard_link(c.path() / "src" / "main.c", c.path() / "other.c");
+  ::chmod((c.path() / "other.c").c_str(), 0750);
+  ASSERT_EQ(dos::rename_file(*m, "\\SRC\\MAIN.C", "\\SRC\\MAIN.BAK"), DosError::none);
+  EXPECT_EQ(read_host(c.path() / "src" / "main.bak"), "int main;\n");
+  EXPECT_EQ(permissions(c.path() / "src" / "main.bak"), 0750u);
+  save(*m, "\\SRC\\MAIN.C", "new\n");
+  EXPECT_EQ(read_host(c.path() / "other.c"), "new\n");
+  EXPECT_EQ(fs::hard_link_count(c.path() / "other.c"), 2u);
 }
 
 TEST_F(FilesTest, SettingsFileLivesWhereConfigured) {

@@ -32,24 +32,25 @@ TEST(DosNames, WildcardMatching) {
         << c.pattern << " vs " << c.name;
 }
 
-TEST(DosNames, ShortNamesAndDevices) {
+TEST(DosNames, ShortAndCreatableNames) {
   struct Case {
     const char* name;
     bool valid_short;
-    bool device;
+    bool creatable;
   };
-  // host name, valid 8.3 name, reserved device name
+  // host name, valid 8.3 name, may be created (upper-cased); the names DOS kept for its
+  // devices are ordinary names
   constexpr Case cases[] = {
-      {"README.md", true, false},     {"main.c", true, false},      {"MAKEFILE", true, false},
-      {"verylongname.txt", false, false}, {"a.b.c", false, false},  {"file.html", false, false},
-      {"my file", false, false},      {"a+b", false, false},        {".bashrc", false, false},
-      {"x.", false, false},           {"con.txt", false, true},     {"NUL", false, true},
-      {"Com1", false, true},          {"console", true, false},     {"caf\xc3\xa9", false, false},
-      {"$~!#.{}", true, false},
+      {"README.md", true, true},      {"main.c", true, true},       {"MAKEFILE", true, true},
+      {"verylongname.txt", false, true}, {"a.b.c", false, true},    {"file.html", false, true},
+      {"my file", false, true},       {"a+b", false, true},         {".bashrc", false, true},
+      {"x.", false, true},            {"con.txt", true, true},      {"NUL", true, true},
+      {"Com1", true, true},           {"console", true, true},      {"caf\xc3\xa9", false, true},
+      {"$~!#.{}", true, true},        {"a:b", false, false},        {"..", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(names::is_valid_short_name(c.name), c.valid_short) << c.name;
-    EXPECT_EQ(names::is_device_name(c.name), c.device) << c.name;
+    EXPECT_EQ(names::is_creatable_name(names::upper(c.name)), c.creatable) << c.name;
   }
 }
 

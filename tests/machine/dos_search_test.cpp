@@ -66,7 +66,7 @@ TEST_F(SearchTest, PatternsMasksAndDotEntries) {
       {"\\NOPE\\*.*", 0x14, {"error 3"}},
       {"\\S*\\*.*", 0x14, {"error 3"}},
       {"\\SRC\\*.*", 0x08, {"error 18"}},
-      {"\\SRC\\NUL", 0x14, {"NUL"}},
+      {"\\SRC\\NUL", 0x14, {"error 18"}},  // a device name is a file name like any other
   };
   for (const Case& c : cases) EXPECT_EQ(search(*m, c.pattern, c.mask), c.names) << c.pattern;
 }

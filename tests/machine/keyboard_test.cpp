@@ -45,16 +45,23 @@ TEST(Keyboard, KeysComeInOrderAndEachOnesShiftBecomesTheBiosState) {
   EXPECT_FALSE(pc_bios::peek_key(b.m).has_value());
 }
 
-TEST(Keyboard, BufferTakesEveryReadyEventWithoutLimitAndDropsUnmappedOnes) {
+// A long run of ready keys (a paste) is taken a few thousand at a time; the rest waits in the
+// terminal, and every key arrives in order.
+TEST(Keyboard, BufferTakesReadyEventsUpToItsFillAndDropsUnmappedOnes) {
   Bench b(MachineKind::int49);
-  for (int i = 0; i < 100; ++i) b.terminal.push(typed(static_cast<std::uint8_t>('0' + i % 10)));
+  constexpr int pasted = 10000;
+  for (int i = 0; i < pasted; ++i) b.terminal.push(typed(static_cast<std::uint8_t>('0' + i % 10)));
   b.terminal.push(typed(0, host::Key::none));  // no key word on this keyboard
   b.terminal.push(typed(0, host::Key::uncoded_character));  // a character without a byte
   EXPECT_TRUE(key_waiting(b.m));
-  EXPECT_EQ(b.m.bios.key_buffer.size(), 100u);
-  EXPECT_EQ(b.terminal.bell_count(), 1);  // only the character is answered with the bell
-  for (int i = 0; i < 100; ++i) bios49::read_key(b.m);
+  EXPECT_EQ(b.m.bios.key_buffer.size(), 4096u);
+  for (int i = 0; i < pasted; ++i) {
+    ASSERT_EQ(bios49::read_key(b.m) & 0xFF, '0' + i % 10) << i;
+    key_waiting(b.m);
+    ASSERT_LE(b.m.bios.key_buffer.size(), 4096u);
+  }
   EXPECT_FALSE(key_waiting(b.m));
+  EXPECT_EQ(b.terminal.bell_count(), 1);  // only the character is answered with the bell
 }
 
 TEST(Keyboard, Int49ShiftStateComesWithTheKey) {
