@@ -51,7 +51,9 @@ is_editor() { case " $editor " in *" $1 "*) return 0 ;; esac; return 1; }
 
 fail=0
 report() { echo "$1: $2"; fail=1; }
-edges > /tmp/check_layers.$$
+list=$(mktemp) || exit 2
+trap 'rm -f "$list" "$list.dispatch"' EXIT
+edges > "$list"
 while read -r from header file; do
   to=${header%/*}
   case $header in
@@ -73,15 +75,14 @@ while read -r from header file; do
       machine/*) report "$file" "the editor reaches the machine through machine/dos.hpp ($header)" ;;
     esac
   fi
-done < /tmp/check_layers.$$
+done < "$list"
 grep -l '#include "commands/\(dispatch\|command_table\).hpp"' $(for d in $folders; do echo "$d"/*.?pp; done) 2>/dev/null |
   while read -r file; do
     case $file in
       commands/dispatch.cpp|commands/command_table.cpp|commands/command_table.hpp|commands/main_loop.cpp) ;;
       *) echo "$file: a handler must not include the dispatch"; echo x ;;
     esac
-  done > /tmp/check_layers.$$.dispatch
-grep -v '^x$' /tmp/check_layers.$$.dispatch
-grep -q '^x$' /tmp/check_layers.$$.dispatch && fail=1
-rm -f /tmp/check_layers.$$ /tmp/check_layers.$$.dispatch
+  done > "$list.dispatch"
+grep -v '^x$' "$list.dispatch"
+grep -q '^x$' "$list.dispatch" && fail=1
 exit $fail
