@@ -10,11 +10,24 @@
 
 #include "console/build_values.hpp"
 #include "console/console.hpp"
-#include "store/line_store.hpp"
+#include "machine/memory.hpp"
 
 namespace machine { struct Machine; }
 
 namespace core {
+
+// The line store's region and the index of its free list (the functions are store/line_store.hpp).
+struct LineStore {
+  machine::Machine* machine = nullptr;
+  machine::Segment region;             // the DOS block
+  machine::LinearAddress base = 0;     // linear address of the region's start (the header)
+  std::uint32_t size_bytes = 0;        // 0: no region
+  // An index of the free list by address range (store/free_index.hpp): it finds the first
+  // fit and a block's place without walking the whole list. The list stays the truth.
+  std::vector<machine::LinearAddress> bucket_first;  // first free block starting in the bucket
+  std::vector<std::uint32_t> bucket_largest;         // largest of them, bytes
+  std::vector<std::uint32_t> group_largest;          // largest over a group of buckets
+};
 
 enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
 
@@ -97,7 +110,7 @@ struct Editor {
   console::Console& console;
   const console::BuildValues& build;
 
-  store::LineStore store;
+  LineStore store;
   std::array<EditBuffer, 2> buffers;
   int current_buffer = 0;
   bool alternate_arrays_exist = false;

@@ -7,7 +7,7 @@
 
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "machine/dos.hpp"
 
 namespace core {
@@ -95,10 +95,10 @@ void read_lines(Editor& e) {
 class WorkingLocation {
  public:
   explicit WorkingLocation(Editor& e)
-      : e_(e), drive_(files::current_drive(e)), directory_(files::current_directory(e)) {}
+      : e_(e), drive_(core::current_drive(e)), directory_(core::current_directory(e)) {}
   ~WorkingLocation() {
-    files::select_drive(e_, drive_);
-    files::change_directory(e_, directory_);
+    core::select_drive(e_, drive_);
+    core::change_directory(e_, directory_);
   }
   WorkingLocation(const WorkingLocation&) = delete;
   WorkingLocation& operator=(const WorkingLocation&) = delete;
@@ -135,8 +135,8 @@ void read_settings_file(Editor& e) {
 
 void write_settings_file(Editor& e) {
   WorkingLocation working(e);
-  files::select_drive(e, e.startup_disk);
-  files::change_directory(e, "\\");
+  core::select_drive(e, e.startup_disk);
+  core::change_directory(e, "\\");
   const dos::HandleResult created = dos::create_file(e.machine, settings_file_name);
   if (created.error != DosError::none) raise_dos_error(created.error);
   e.open_file_handle = created.handle;

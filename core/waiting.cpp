@@ -2,7 +2,6 @@
 // console.
 #include "core/key_input.hpp"
 #include "machine/dos.hpp"
-#include "machine/machine.hpp"
 
 namespace core {
 namespace {
@@ -23,7 +22,7 @@ void wait_seconds(Editor& e, int n) {
   while (!key_waiting(e)) {
     const int now = seconds_of_day(dos::time_of_day(e.machine));
     if ((now - start + seconds_per_day) % seconds_per_day >= n) return;
-    machine::wait_for_event(e.machine, poll_ms);
+    dos::release_time_slice(e.machine, poll_ms);
   }
 }
 

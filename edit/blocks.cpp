@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "edit/answers.hpp"
 #include "edit/positioning.hpp"
+#include "screen/line_insert.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
@@ -106,12 +107,12 @@ void cursor_to_last_line(core::Editor& e) {
 
 void mark_block_begin(core::Editor& e) {
   e.buffer().block_begin = e.buffer().current_line;
-  screen::draw_window(e, core::top_line(e));
+  screen::draw_window(e, edit::top_line(e));
 }
 
 void mark_block_end(core::Editor& e) {
   e.buffer().block_end = e.buffer().current_line;
-  screen::draw_window(e, core::top_line(e));
+  screen::draw_window(e, edit::top_line(e));
 }
 
 void move_text(core::Editor& e) {
@@ -119,14 +120,14 @@ void move_text(core::Editor& e) {
   int destination = 0;
   if (!ask_range(e, move_prompt) || !ask_destination(e, destination)) return end_on_escape(e);
   const Copy c{b.block_begin, b.block_end, destination, b.block_end - b.block_begin + 1};
-  store::insert_lines(e, c.destination, c.count);
+  screen::insert_lines(e, c.destination, c.count);
   if (e.op_result != 0) return;
   copy_into_new_lines(e, c);
   screen::show_prompt(e, remove_source_prompt);
   const std::string answer = read_answer(e, remove_source_prompt, 0, "N");
   if (e.prompt_cancelled) {
     // The copy is in the text already, so the window must show it.
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
     return end_on_escape(e);
   }
   if (answer == "Y") remove_source(e, c);

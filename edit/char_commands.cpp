@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -85,7 +85,7 @@ void step_left(core::Editor& e) {
 
 // The window is drawn again only when the shift changed during the command.
 void finish_word_motion(core::Editor& e, int old_shift) {
-  if (e.horizontal_shift != old_shift) screen::draw_window(e, core::top_line(e));
+  if (e.horizontal_shift != old_shift) screen::draw_window(e, edit::top_line(e));
   screen::show_status(e);
 }
 
@@ -112,7 +112,7 @@ int pass_separator_right(core::Editor& e, const std::string& text, int q) {
     ++q;
     looked_at = q <= length ? at(text, q) : '\0';
     if (q <= length && looked_at == ' ') f = ' ';
-    core::advance_cursor(e);
+    edit::advance_cursor(e);
   }
   return q;
 }
@@ -133,12 +133,12 @@ int word_end(const std::string& text, int q) {
 
 void change_case_of_character(core::Editor& e) {
   const std::string old_text = current_text(e);
-  const int p = core::text_position(e) - 1;
+  const int p = edit::text_position(e) - 1;
   if (p + 1 > length_of(old_text)) return;
   std::string text = old_text;
   text[static_cast<std::size_t>(p)] = case_changed(text[static_cast<std::size_t>(p)]);
   put_current_line(e, old_text, text);
-  core::column_right(e);
+  edit::column_right(e);
 }
 
 void upper_case_line(core::Editor& e) { convert_line(e, upper_cased); }
@@ -148,7 +148,7 @@ void lower_case_line(core::Editor& e) { convert_line(e, lower_cased); }
 void delete_word(core::Editor& e) {
   if (e.buffer().line_count == 0) return;
   const std::string old_text = current_text(e);
-  const int p = core::text_position(e) - 1;
+  const int p = edit::text_position(e) - 1;
   if (p >= length_of(old_text)) {
     put_current_line(e, old_text, old_text);
     return;
@@ -163,9 +163,9 @@ void delete_word(core::Editor& e) {
 void left_word(core::Editor& e) {
   const int old_shift = e.horizontal_shift;
   const std::string text = current_text(e);
-  int p = core::text_position(e) - 1;
+  int p = edit::text_position(e) - 1;
   if (p > length_of(text)) {
-    core::go_to_line_end(e);
+    edit::go_to_line_end(e);
     p = length_of(text);
   }
   const int start = p;
@@ -186,13 +186,13 @@ void left_word(core::Editor& e) {
 void right_word(core::Editor& e) {
   const int old_shift = e.horizontal_shift;
   const std::string text = current_text(e);
-  int q = core::text_position(e);
+  int q = edit::text_position(e);
   while (q <= length_of(text)) {
     if (!is_word_character(at(text, q))) {
       pass_separator_right(e, text, q);
       break;
     }
-    core::advance_cursor(e);
+    edit::advance_cursor(e);
     ++q;
   }
   finish_word_motion(e, old_shift);

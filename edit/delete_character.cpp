@@ -1,6 +1,6 @@
 // Delete a character (D, Del): the character under the cursor goes, the rest closes up.
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "edit/char_commands.hpp"
 #include "files/charset.hpp"
 #include "screen/screen.hpp"
@@ -13,7 +13,7 @@ namespace edit {
 void delete_character(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   std::string text = store::line_text(e, b.current_line);
-  const int p = core::text_position(e) - 1;  // characters before the cursor
+  const int p = edit::text_position(e) - 1;  // characters before the cursor
   if (p + 1 > static_cast<int>(text.size())) return;
   const int count = files::deleted_bytes(b.file_form.charset, text, p);
   if (count == 0) {

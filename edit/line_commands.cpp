@@ -6,8 +6,9 @@
 #include <string>
 
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "files/charset.hpp"
+#include "screen/line_insert.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -21,7 +22,7 @@ std::string current_text(const core::Editor& e) {
 int length_of(const std::string& text) { return static_cast<int>(text.size()); }
 
 // Characters of the line before the cursor.
-int chars_before_cursor(const core::Editor& e) { return core::text_position(e) - 1; }
+int chars_before_cursor(const core::Editor& e) { return edit::text_position(e) - 1; }
 
 void draw_current_line(core::Editor& e, const std::string& text) {
   screen::draw_line(e, e.buffer().cursor_row, e.buffer().current_line, text);
@@ -67,13 +68,13 @@ void kill_line(core::Editor& e) {
   } else if (b.current_line == b.line_count) {
     store::set_line_text(e, b.current_line, "");
   }
-  screen::draw_window(e, core::top_line(e));
+  screen::draw_window(e, edit::top_line(e));
 }
 
 // Redraws even when the buffer is full and nothing was inserted.
 void open_line(core::Editor& e) {
-  store::insert_lines(e, e.buffer().current_line, 1);
-  screen::draw_window(e, core::top_line(e));
+  screen::insert_lines(e, e.buffer().current_line, 1);
+  screen::draw_window(e, edit::top_line(e));
   screen::draw_status(e);
 }
 
@@ -112,11 +113,11 @@ void break_line(core::Editor& e) {
   const std::string text = current_text(e);
   const int p = chars_before_cursor(e);
   if (b.cursor_column == 0 || p > length_of(text)) return;
-  store::insert_lines(e, b.current_line + 1, 1);
+  screen::insert_lines(e, b.current_line + 1, 1);
   if (e.op_result != 0) return;
   store::set_line_text(e, b.current_line + 1, text.substr(static_cast<std::size_t>(p)));
   store::set_line_text(e, b.current_line, text.substr(0, static_cast<std::size_t>(p)));
-  core::line_down(e);
+  edit::line_down(e);
   b.cursor_column = 0;
   e.horizontal_shift = 0;
   screen::redraw_all(e);
@@ -128,13 +129,13 @@ void return_command(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   const bool was_empty = b.line_count == 0;
   if (was_empty) {
-    store::insert_lines(e, 1, 1);
+    screen::insert_lines(e, 1, 1);
     if (e.op_result != 0) return;
   }
   const bool on_last_line = b.current_line >= b.line_count;
   const bool insert = b.mode == core::insert_mode;
   if (on_last_line || insert) {
-    store::insert_lines(e, on_last_line ? b.line_count + 1 : b.current_line + 1, 1);
+    screen::insert_lines(e, on_last_line ? b.line_count + 1 : b.current_line + 1, 1);
     if (e.op_result != 0) {
       screen::draw_status(e);
       return;
@@ -144,14 +145,14 @@ void return_command(core::Editor& e) {
   b.cursor_column = 0;
   e.horizontal_shift = 0;
   if (redraw) {
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
   } else if (on_last_line && b.cursor_row != core::window_rows) {
     // The rows of the lines made here showed the blank beyond the text; draw them as lines so
     // that their numbers appear while line numbers are shown.
     if (was_empty) screen::draw_line(e, b.cursor_row, b.current_line, "");
     screen::draw_line(e, b.cursor_row + 1, b.current_line + 1, "");
   }
-  core::line_down(e);
+  edit::line_down(e);
 }
 
 // Joins without putting anything between the two texts.

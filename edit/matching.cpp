@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
@@ -119,7 +119,7 @@ void show_partner(core::Editor& e, const Found& f, int seconds) {
   const int own_shift = e.horizontal_shift;
   e.horizontal_shift = w.shift;
   if (on_screen_row) {
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
     screen::move_cursor(e, f.row, w.column + e.number_width);
   } else {
     // The partner's line goes on the cursor's row; one nearer the start than that row can
@@ -137,7 +137,7 @@ void show_partner(core::Editor& e, const Found& f, int seconds) {
 
 void kiss(core::Editor& e, int seconds) {
   if (e.buffer().line_count == 0) return;
-  const int q = core::text_position(e);
+  const int q = edit::text_position(e);
   const std::string text = store::line_text(e, e.buffer().current_line);
   if (q > static_cast<int>(text.size())) return;
   const BracketPair* p = pair_of(text[static_cast<std::size_t>(q - 1)]);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
 #include "screen/screen.hpp"
@@ -42,14 +42,14 @@ void beginning_of_screen_file(core::Editor& e) {
   b.cursor_column = 0;
   if (e.horizontal_shift > 0) {
     e.horizontal_shift = 0;
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
   }
   if (b.current_line == 1) {
     screen::show_status(e);
     return;
   }
   const bool to_first_line = e.repeat_beginning == 1;
-  b.current_line = to_first_line ? 1 : core::top_line(e);
+  b.current_line = to_first_line ? 1 : edit::top_line(e);
   b.cursor_row = 1;
   e.repeat_beginning = 1;
   if (to_first_line) screen::draw_window(e, 1);
@@ -61,7 +61,7 @@ void beginning_of_screen_file(core::Editor& e) {
 void end_of_screen_file(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (b.current_line >= b.line_count) return;
-  const int old_top = core::top_line(e);
+  const int old_top = edit::top_line(e);
   const bool was_shifted = e.horizontal_shift > 0;
   b.cursor_column = 0;
   e.horizontal_shift = 0;
@@ -76,7 +76,7 @@ void end_of_screen_file(core::Editor& e) {
       b.cursor_row = rows;
       e.repeat_end = 1;
     }
-    if (core::top_line(e) != old_top || was_shifted) screen::draw_window(e, core::top_line(e));
+    if (edit::top_line(e) != old_top || was_shifted) screen::draw_window(e, edit::top_line(e));
   }
   screen::show_status(e);
 }

@@ -6,9 +6,10 @@
 
 #include "core/error_codes.hpp"
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "core/run_error.hpp"
 #include "edit/answers.hpp"
+#include "screen/line_insert.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
@@ -69,7 +70,7 @@ bool insert_blanks(core::Editor& e, int t, int count) {
     return false;
   }
   if (b.line_count == 0) {
-    store::insert_lines(e, 1, 1);
+    screen::insert_lines(e, 1, 1);
     if (e.op_result != 0) return false;
   }
   store::set_line_text(e, b.current_line, text);
@@ -118,14 +119,14 @@ std::string expand_tabs(const std::string& text) {
 
 void tab_command(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
-  const int t = core::text_position(e);
+  const int t = edit::text_position(e);
   const int count = next_tab_stop(e.tab_stops, t) - t;
   const bool insert = b.mode == core::insert_mode;
   if (insert && !insert_blanks(e, t, count)) return;
   const int old_shift = e.horizontal_shift;
-  for (int i = 0; i < count; ++i) core::advance_cursor(e);
+  for (int i = 0; i < count; ++i) edit::advance_cursor(e);
   if (e.horizontal_shift != old_shift) {
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
   } else if (insert) {
     screen::draw_line(e, b.cursor_row, b.current_line, store::line_text(e, b.current_line));
   }
@@ -134,7 +135,7 @@ void tab_command(core::Editor& e) {
 
 // Pressing ^T twice at one column leaves the stops as they were.
 void set_tab_stop(core::Editor& e) {
-  const int t = core::text_position(e);
+  const int t = edit::text_position(e);
   std::vector<int> stops = listed_stops(e.tab_stops);
   const auto s = std::find_if(stops.begin(), stops.end(), [t](int stop) { return stop >= t; });
   if (s != stops.end() && *s == t) stops.erase(s);

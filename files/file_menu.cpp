@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
+#include "files/buffer_switch.hpp"
 #include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "files/sections.hpp"
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
@@ -64,7 +65,7 @@ std::string ask_yes_no(core::Editor& e, int prompt, int column) {
 }
 
 void switch_buffers(core::Editor& e) {
-  store::switch_buffer(e);
+  switch_buffer(e);
   screen::redraw_all(e);
   set_command_cursor(e);
 }
@@ -89,12 +90,12 @@ void close_alternate(core::Editor& e) {
     return;
   }
   if (e.current_buffer != alternate) {
-    store::switch_buffer(e);
+    switch_buffer(e);
     screen::redraw_all(e);
   }
   if (!alternate_may_close(e)) return;
   keep_unsaved_text(e, alternate);
-  store::switch_buffer(e);
+  switch_buffer(e);
   empty_alternate_buffer(e);
   screen::redraw_all(e);
 }

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "files/buffer_switch.hpp"
 #include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
@@ -41,7 +42,7 @@ Outcome save_current(core::Editor& e, int message) {
 
 // Makes `buffer` current and shows it, then offers it for saving.
 Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int column, int message) {
-  if (e.current_buffer != buffer) store::switch_buffer(e);
+  if (e.current_buffer != buffer) switch_buffer(e);
   const core::EditBuffer& b = e.buffer();
   screen::draw_window(e, b.current_line - b.cursor_row + 1);
   const std::string answer = ask_letter(e, prompt, column);

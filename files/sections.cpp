@@ -10,6 +10,7 @@
 #include "files/charset.hpp"
 #include "files/dos_file.hpp"
 #include "files/text_file.hpp"
+#include "screen/line_insert.hpp"
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
 #include "store/edit_buffers.hpp"
@@ -95,7 +96,7 @@ std::vector<std::string> file_section(core::Editor& e, const std::string& name, 
 // Inserts the lines at `at`; false when nothing was inserted (nothing to insert, or refused).
 bool insert_section(core::Editor& e, int at, const std::vector<std::string>& lines) {
   if (lines.empty()) return false;
-  store::insert_lines(e, at, static_cast<int>(lines.size()));
+  screen::insert_lines(e, at, static_cast<int>(lines.size()));
   if (e.op_result != 0) return false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     store::set_line_text(e, at + static_cast<int>(i), lines[i]);

@@ -7,7 +7,7 @@
 #include "core/run_error.hpp"
 #include "files/dialogue.hpp"
 #include "files/dos_file.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
@@ -87,7 +87,7 @@ SaveNames save_names(core::Editor& e, const core::EditBuffer& b) {
   if (error != DosError::none) raise_dos_error(error);
   const std::size_t cut = file.rfind('\\') + 1;
   const std::string bare = file.substr(cut);
-  const std::string backup = backup_name_of(bare);
+  const std::string backup = core::backup_name_of(bare);
   return {file, backup == bare ? std::string() : file.substr(0, cut) + backup,
           file != own_path(e, b)};
 }

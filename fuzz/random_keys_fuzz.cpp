@@ -16,7 +16,7 @@
 #include "console/int49/int49_console.hpp"
 #include "console/pc/pc_build_values.hpp"
 #include "console/pc/pc_console.hpp"
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 #include "fuzz/fuzz_target.hpp"
 #include "fuzz/sandbox.hpp"
 #include "fuzz/store_check.hpp"

@@ -2,7 +2,7 @@
 // either usable (the buffer's drive and path are then the current ones, and the bare name
 // holds no drive or directory) or refused with the drive, directory and buffer as they were.
 #include "console/pc/pc_build_values.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "fuzz/fuzz_target.hpp"
 #include "tests/support/fake_console.hpp"
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const core::EditBuffer before = e.buffer();
 
   const std::string name(reinterpret_cast<const char*>(data), size);
-  const std::string bare = files::split_file_name(e, name);
+  const std::string bare = core::split_file_name(e, name);
   const core::EditBuffer& b = e.buffer();
   fuzz::check(e.op_result == 0 || e.op_result == 1, "op_result 0 or 1");
   if (e.op_result == 1) {

@@ -108,6 +108,9 @@ void printer_output(Machine& m, std::uint8_t ch);  // 05h
 // turns the text into characters.
 void printer_text_utf8(Machine& m, bool utf8);
 bool key_available(Machine& m);                    // 0Bh: a key is waiting, left unread
+// 2Fh AX=1680h: gives the time slice away, the screen shown, until a key event arrives or
+// `max_ms` pass.
+void release_time_slice(Machine& m, int max_ms);
 DosTime time_of_day(Machine& m);                   // 2Ch
 std::string command_tail(const Machine& m);        // the program prefix's command line, as typed
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "screen/screen.hpp"
 
 namespace screen {
@@ -39,7 +39,7 @@ void put_found_name(core::Editor& e, int row, int column) {
 void show_directory(core::Editor& e, const std::string& pattern) {
   set_cursor_shape(e, hidden_cursor);
   draw_page(e, pattern);
-  if (files::start_directory_search(e, pattern) != 0) {
+  if (core::start_directory_search(e, pattern) != 0) {
     put_at(e, 2, 2, e.build.alert_attribute, "FILE NOT FOUND");
     wait_with_notice(e, e.build.list_attribute);
     return;
@@ -48,7 +48,7 @@ void show_directory(core::Editor& e, const std::string& pattern) {
   int column = first_name_column;
   put_found_name(e, row, column);
   column += name_step;
-  while (files::continue_directory_search(e) == 0) {
+  while (core::continue_directory_search(e) == 0) {
     put_found_name(e, row, column);
     column += name_step;
     if (column > last_name_column) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "screen/prompt_input.hpp"
 #include "screen/screen.hpp"
 #include "store/line_store.hpp"
@@ -156,7 +156,7 @@ void ask_file_name(core::Editor& e) {
       e.buffer().file_name.clear();
       return;
     }
-    const std::string bare = files::split_file_name(e, answer);
+    const std::string bare = core::split_file_name(e, answer);
     if (bare.empty() || e.op_result != 0) continue;
     if (e.current_buffer == 1 && same_file_as_primary(e, bare)) continue;
     e.buffer().file_name = bare;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "files/charset.hpp"
 #include "screen/messages.hpp"
 #include "screen/prompt_input.hpp"
@@ -182,7 +182,7 @@ void execute_replacement(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (b.current_line < 1 || b.current_line > b.line_count) return;
   const Pattern pattern(e.search_pattern);
-  const int p = core::text_position(e);
+  const int p = edit::text_position(e);
   const std::string text = store::line_text(e, b.current_line);
   if (pattern.find(upper_cased(text), p) != p) return;
   if (!replacement_held(e)) return;
@@ -195,10 +195,10 @@ void execute_replacement(core::Editor& e) {
   const std::string replaced = text.substr(0, before) + e.replacement + text.substr(after);
   store::set_line_text(e, b.current_line, replaced);
   const int old_shift = e.horizontal_shift;
-  for (std::size_t i = 0; i < e.replacement.size(); ++i) core::advance_cursor(e);
+  for (std::size_t i = 0; i < e.replacement.size(); ++i) edit::advance_cursor(e);
   // Stepping past the text may have shifted the window; then the whole window is stale.
   if (e.horizontal_shift != old_shift)
-    screen::draw_window(e, core::top_line(e));
+    screen::draw_window(e, edit::top_line(e));
   else
     screen::draw_line(e, b.cursor_row, b.current_line, replaced);
   // The match is gone: the search goes on from the cursor. Left as it was, the resume column

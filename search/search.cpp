@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "edit/positioning.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
@@ -34,7 +34,7 @@ int start_column(core::Editor& e) {
     b.current_line = e.search_first;
     return 1;
   }
-  const int position = core::text_position(e);
+  const int position = edit::text_position(e);
   if (position + match_length(e.search_pattern) == e.resume_column) return e.resume_column;
   return position;
 }
@@ -47,7 +47,7 @@ void place_on_match(core::Editor& e, int line, int column, const Pattern& patter
   e.resume_column = column + pattern.length();
   b.cursor_column = 0;
   e.horizontal_shift = 0;
-  for (int i = 1; i < column; ++i) core::advance_cursor(e);
+  for (int i = 1; i < column; ++i) edit::advance_cursor(e);
 }
 
 // Without a match the cursor rests on the last line searched, the range's last line, placed
@@ -68,7 +68,7 @@ void show_searched_line(core::Editor& e, int line) {
 
 void search_next(core::Editor& e) {
   if (!range_is_searchable(e)) return;
-  const int old_top = core::top_line(e);
+  const int old_top = edit::top_line(e);
   const int old_shift = e.horizontal_shift;
   const Pattern pattern(e.search_pattern);
   int column = start_column(e);
@@ -79,8 +79,8 @@ void search_next(core::Editor& e) {
     const int q = pattern.find(upper_cased(store::line_text(e, line)), column);
     if (q == 0) continue;
     place_on_match(e, line, q, pattern);
-    if (core::top_line(e) != old_top || e.horizontal_shift != old_shift)
-      screen::draw_window(e, core::top_line(e));
+    if (edit::top_line(e) != old_top || e.horizontal_shift != old_shift)
+      screen::draw_window(e, edit::top_line(e));
     screen::show_status(e);
     return;
   }

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 
-#include "screen/messages.hpp"
 #include "store/line_store.hpp"
 
 namespace store {
 
 namespace {
-
-constexpr int max_lines_message = 15;
 
 int slot_array(const core::Editor& e) { return e.current_buffer; }
 int free_slot_stack(const core::Editor& e) { return 2 + e.current_buffer; }
@@ -35,8 +32,6 @@ void free_slot(core::Editor& e, int slot) {
 }
 
 void refuse_at_capacity(core::Editor& e) {
-  screen::show_message(e, max_lines_message);
-  e.console.get_key();
   e.op_result = 1;
   core::EditBuffer& b = e.buffer();
   b.cannot_save = 1;
@@ -66,10 +61,14 @@ void set_line_text(core::Editor& e, int line, const std::string& text) {
   e.buffer().changed = true;
 }
 
+bool lines_fit(const core::Editor& e, int count) {
+  return e.buffer().line_count + count <= e.buffer().max_lines;
+}
+
 void insert_lines(core::Editor& e, int position, int count) {
   e.op_result = 0;
   core::EditBuffer& b = e.buffer();
-  if (b.line_count + count > b.max_lines) {
+  if (!lines_fit(e, count)) {
     refuse_at_capacity(e);
     return;
   }

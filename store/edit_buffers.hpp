@@ -25,15 +25,15 @@ std::string line_text(const core::Editor& e, int line);
 std::string_view line_view(const core::Editor& e, int line);
 void set_line_text(core::Editor& e, int line, const std::string& text);
 
+// `count` more lines fit in the current buffer.
+bool lines_fit(const core::Editor& e, int count);
 // Inserts `count` empty lines at `position`; op_result 0 done, 1 refused at capacity
-// (message 15 shown, a key awaited, cannot_save set).
+// (cannot_save set). The commands insert through screen::insert_lines, which tells the user.
 void insert_lines(core::Editor& e, int position, int count);
 // Deletes lines first..last (1 <= first <= last <= line_count) with the mark rules.
 void delete_lines(core::Editor& e, int first, int last);
 
 // Capacity, arrays and line map of the primary buffer (start-up, after store_init).
 void open_primary_buffer(core::Editor& e);
-// Makes the other buffer current, opening the alternate buffer first if it is not open.
-void switch_buffer(core::Editor& e);
 
 }  // namespace store

@@ -7,25 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/editor.hpp"
 #include "machine/memory.hpp"
-
-namespace machine { struct Machine; }
 
 namespace store {
 
 constexpr int array_count = 33;  // array numbers 0..32
 
-struct LineStore {
-  machine::Machine* machine = nullptr;
-  machine::Segment region;             // the DOS block
-  machine::LinearAddress base = 0;     // linear address of the region's start (the header)
-  std::uint32_t size_bytes = 0;        // 0: no region
-  // An index of the free list by address range (store/free_index.hpp): it finds the first
-  // fit and a block's place without walking the whole list. The list stays the truth.
-  std::vector<machine::LinearAddress> bucket_first;  // first free block starting in the bucket
-  std::vector<std::uint32_t> bucket_largest;         // largest of them, bytes
-  std::vector<std::uint32_t> group_largest;          // largest over a group of buckets
-};
+// The store's state lives in the editor's state record (core/editor.hpp).
+using LineStore = core::LineStore;
 
 
 // 0 = ready, -1 = no region. Shrinks the program's block, then takes `paragraphs` (at least

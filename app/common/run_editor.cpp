@@ -13,7 +13,7 @@
 #include "app/common/recovery_list.hpp"
 #include "app/common/safekeeping.hpp"
 #include "core/editor.hpp"
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 #include "host/printers.hpp"
 #include "host/real_clock.hpp"
 #include "host/real_terminal.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 

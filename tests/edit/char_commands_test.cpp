@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "files/buffer_switch.hpp"
 #include "store/edit_buffers.hpp"
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(LineCommands, KillStackAndHeldLineServeBothBuffers) {
   EXPECT_EQ(editor.lines(), (Lines{"A", "A"}));
   EXPECT_EQ(editor.state().kill_count, 0);
 
-  store::switch_buffer(editor.state());
+  files::switch_buffer(editor.state());
   EXPECT_EQ(editor.lines(), Lines{"B"});
   editor->keys("<C-Y>");
   EXPECT_EQ(editor.lines(), (Lines{"A", "B"}));

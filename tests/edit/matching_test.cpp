@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 

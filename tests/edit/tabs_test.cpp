@@ -5,7 +5,7 @@
 
 #include "core/run_error.hpp"
 #include "edit/tabs.hpp"
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/core/motion_fixture.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 

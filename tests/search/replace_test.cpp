@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "store/edit_buffers.hpp"
 #include "tests/support/buffer_text.hpp"
 #include "tests/support/headless_editor.hpp"
@@ -159,7 +159,7 @@ TEST_F(ReplaceTest, LinesNeverGrowBeyond32000) {
   EXPECT_EQ(after[2], "a");             // not reached
 
   ed.keys("J2<Enter><C-S>");  // onto that last "a"
-  EXPECT_EQ(core::text_position(editor()), 32000);
+  EXPECT_EQ(edit::text_position(editor()), 32000);
   ed.keys("<C-X>");
   EXPECT_EQ(ed.bells(), 2);
   EXPECT_TRUE(lines()[1] == bs + "XYa");

@@ -13,7 +13,7 @@
 #include "console/int49/int49_console.hpp"
 #include "console/pc/pc_build_values.hpp"
 #include "console/pc/pc_console.hpp"
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 #include "machine/bios49.hpp"
 #include "tests/support/key_script.hpp"
 

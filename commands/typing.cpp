@@ -1,16 +1,16 @@
 // Typing in CHANGE and INSERT mode.
-#include "core/typing.hpp"
+#include "commands/typing.hpp"
 
 #include <string>
 
-#include "core/dispatch.hpp"
 #include "core/error_codes.hpp"
 #include "core/key_input.hpp"
-#include "core/motion.hpp"
+#include "edit/motion.hpp"
 #include "core/run_error.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/matching.hpp"
 #include "files/charset.hpp"
+#include "screen/line_insert.hpp"
 #include "screen/screen.hpp"
 #include "store/edit_buffers.hpp"
 
@@ -18,10 +18,6 @@ namespace core {
 namespace {
 
 constexpr char backspace_character = 8;
-
-bool is_backspace(const Editor& e) {
-  return e.key_text.size() == 1 && e.key_text[0] == backspace_character;
-}
 
 // The line with `c` at 1-based position p, overtyped or inserted; beyond the end the gap is
 // filled with blanks so that `c` stands at p.
@@ -42,7 +38,7 @@ std::string typed_text(std::string text, int p, char c, bool insert) {
 bool enter_character(Editor& e, char c) {
   EditBuffer& b = e.buffer();
   if (b.line_count == 0) {
-    store::insert_lines(e, 1, 1);
+    screen::insert_lines(e, 1, 1);
     if (e.op_result != 0) return false;
   }
   const bool insert = b.mode == insert_mode;
@@ -51,7 +47,7 @@ bool enter_character(Editor& e, char c) {
     sound_bell(e);
     return false;
   }
-  const int p = text_position(e);
+  const int p = edit::text_position(e);
   if (!files::typed_at_keeps_characters(b.file_form.charset, old_text, p, insert)) {
     sound_bell(e);
     return false;
@@ -61,8 +57,14 @@ bool enter_character(Editor& e, char c) {
   store::set_line_text(e, b.current_line, text);
   screen::draw_line(e, b.cursor_row, b.current_line, text);
   if (e.parenthesis_switch == 1) edit::kiss(e, 1);
-  column_right(e);
+  edit::column_right(e);
   return true;
+}
+
+}  // namespace
+
+bool is_backspace(const Editor& e) {
+  return e.key_text.size() == 1 && e.key_text[0] == backspace_character;
 }
 
 // CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
@@ -70,30 +72,18 @@ bool enter_character(Editor& e, char c) {
 // a shifted window.
 void backspace(Editor& e) {
   if (e.buffer().cursor_column <= 0) return;
-  column_left(e);
+  edit::column_left(e);
   if (e.buffer().mode == insert_mode) {
     const std::string text = store::line_text(e, e.buffer().current_line);
-    const int p = text_position(e) - 1;
+    const int p = edit::text_position(e) - 1;
     if (p < static_cast<int>(text.size())) {
       const int start = files::character_start(e.buffer().file_form.charset, text, p);
-      for (int k = start; k < p && e.buffer().cursor_column > 0; ++k) column_left(e);
+      for (int k = start; k < p && e.buffer().cursor_column > 0; ++k) edit::column_left(e);
     }
     edit::delete_character(e);
     return;
   }
-  if (enter_character(e, ' ')) column_left(e);
-}
-
-}  // namespace
-
-void handle_text_mode(Editor& e) {
-  if (is_backspace(e)) {
-    backspace(e);
-  } else if (e.key_code > 0) {
-    run_command(e, e.key_code);
-  } else if (!e.key_text.empty()) {
-    type_character(e);
-  }
+  if (enter_character(e, ' ')) edit::column_left(e);
 }
 
 // A character the buffer's file cannot hold as typed gives the bell and nothing else.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "tests/support/buffer_text.hpp"
 #include "tests/support/headless_editor.hpp"
 
@@ -100,11 +100,11 @@ TEST(Recorder, WritesInTheStartupRootAndKeepsTheWorkingDirectory) {
   HeadlessEditor ed(edit_options("T.TXT"));
   std::filesystem::create_directory(ed.drive_root() / "sub");
   ed.start();
-  files::change_directory(ed.editor(), "\\SUB");
+  core::change_directory(ed.editor(), "\\SUB");
   ed.keys("<F1><F1>");
   EXPECT_TRUE(std::filesystem::exists(ed.settings_file()));
   EXPECT_FALSE(ed.file_exists("sub/merivex.fnc"));
-  EXPECT_EQ(files::current_directory(ed.editor()), "\\SUB");
+  EXPECT_EQ(core::current_directory(ed.editor()), "\\SUB");
 }
 
 TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
@@ -112,11 +112,11 @@ TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
   std::filesystem::create_directory(ed.drive_root() / "sub");
   ed.start();
   std::filesystem::create_directory(ed.settings_file());  // cannot be created as a file
-  files::change_directory(ed.editor(), "\\SUB");
+  core::change_directory(ed.editor(), "\\SUB");
   ed.keys("<F1><Up><F1>");
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
   EXPECT_EQ(ed.editor().open_file_number, 0);
-  EXPECT_EQ(files::current_directory(ed.editor()), "\\SUB");
+  EXPECT_EQ(core::current_directory(ed.editor()), "\\SUB");
   EXPECT_EQ(ed.editor().key_recordings[1], "18432");  // kept in memory
   ed.keys("x");  // the key that ends the message
   EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << ed.row_text(0);

@@ -5,9 +5,12 @@
 
 namespace core {
 
-// The key handler of CHANGE and INSERT mode: command keys run their command, backspace is
-// handled here, any other key is typed with type_character.
-void handle_text_mode(Editor& e);
+// The key last read is backspace (08h).
+bool is_backspace(const Editor& e);
+// CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
+// it (in a UTF-8 file held as its bytes, with all its bytes). Column 0 does nothing, also in
+// a shifted window.
+void backspace(Editor& e);
 
 // Enters e.key_text (one character) at the cursor: overtyped in CHANGE mode, inserted in
 // INSERT mode, after filling blanks when the cursor stands beyond the line's end; then draws

@@ -14,6 +14,10 @@ void main_loop(Editor& e);
 // One turn of the main loop: one key read and handled (run-time errors propagate).
 void handle_one_key(Editor& e);
 
+// CHANGE and INSERT mode: command keys run their command, backspace is handled on its own,
+// any other key is typed.
+void handle_text_mode(Editor& e);
+
 // COMMAND, HELP and DIR mode: a key's command code, or its letter A..Z as codes 33..58.
 void handle_command_mode(Editor& e);
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/motion.hpp"
-#include "tests/core/motion_fixture.hpp"
+#include "edit/motion.hpp"
+#include "tests/edit/motion_fixture.hpp"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(Motion, AdvanceCursorStepsOneTextPosition) {
   EditorOn editor({"abc"});
   for (const auto& c : cases) {
     editor.place(c.from, c.number_width);
-    core::advance_cursor(editor.state());
+    edit::advance_cursor(editor.state());
     EXPECT_EQ(editor.where(), c.to);
   }
 }

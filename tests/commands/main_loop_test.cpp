@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "console/pc/pc_build_values.hpp"
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 #include "machine/dos.hpp"
 #include "tests/support/fake_console.hpp"
 #include "tests/support/headless_editor.hpp"

@@ -1,4 +1,4 @@
-#include "core/mode_commands.hpp"
+#include "commands/mode_commands.hpp"
 
 #include "screen/screen.hpp"
 

@@ -1,6 +1,6 @@
-#include "core/dispatch.hpp"
+#include "commands/dispatch.hpp"
 
-#include "core/command_table.hpp"
+#include "commands/command_table.hpp"
 
 namespace core {
 

@@ -1,10 +1,10 @@
-#include "core/command_table.hpp"
+#include "commands/command_table.hpp"
 
 #include <array>
 
 #include "core/key_input.hpp"
-#include "core/mode_commands.hpp"
-#include "core/motion.hpp"
+#include "commands/mode_commands.hpp"
+#include "edit/motion.hpp"
 #include "edit/blocks.hpp"
 #include "edit/char_commands.hpp"
 #include "edit/line_commands.hpp"
@@ -29,12 +29,12 @@ struct CommandSlot {
 
 // code, handler (the name in the comment is the handler the slot takes when it exists)
 constexpr std::array<CommandSlot, command_count> command_table{{
-    {1, line_up},
-    {2, line_down},
-    {3, page_up},
-    {4, page_down},
-    {5, column_right},
-    {6, column_left},
+    {1, edit::line_up},
+    {2, edit::line_down},
+    {3, edit::page_up},
+    {4, edit::page_down},
+    {5, edit::column_right},
+    {6, edit::column_left},
     {7, edit::append_next_line},
     {8, edit::mark_block_begin},
     {9, edit::change_case_of_character},
@@ -44,7 +44,7 @@ constexpr std::array<CommandSlot, command_count> command_table{{
     {13, edit::get_line},
     {14, no_operation},   // ^H (BS)
     {15, edit::tab_command},
-    {16, line_ends},
+    {16, edit::line_ends},
     {17, edit::kiss_command},
     {18, edit::left_word},
     {19, edit::return_command},

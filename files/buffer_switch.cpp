@@ -1,10 +1,12 @@
 // Switching buffers, opening the alternate buffer when it is not open. The current buffer's
 // line map is always in `line_map`; the other open buffer's map waits in store array
-// `saved_line_map_array`.
+// `store::saved_line_map_array`.
+#include "files/buffer_switch.hpp"
+
 #include <algorithm>
 
 #include "core/run_error.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "files/text_file.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
@@ -12,7 +14,7 @@
 #include "store/edit_buffers.hpp"
 #include "store/line_store.hpp"
 
-namespace store {
+namespace files {
 
 namespace {
 
@@ -21,23 +23,23 @@ constexpr int alternate_factor_percent = 8;
 void exchange_line_maps(core::Editor& e) {
   const int m = std::max(e.buffers[0].line_count, e.buffers[1].line_count);
   for (int i = 1; i <= m; ++i) {
-    const std::int16_t saved = store_get_integer(e.store, saved_line_map_array, i);
-    store_put_integer(e.store, saved_line_map_array, i, e.line_map[i]);
+    const std::int16_t saved = store::store_get_integer(e.store, store::saved_line_map_array, i);
+    store::store_put_integer(e.store, store::saved_line_map_array, i, e.line_map[i]);
     e.line_map[i] = saved;
   }
 }
 
 // The alternate buffer's arrays, once: its capacity comes from what is free now.
 void create_alternate_arrays(core::Editor& e) {
-  dimension_buffer(e, 1, alternate_factor_percent);
-  store_dim_integers(e.store, saved_line_map_array,
+  store::dimension_buffer(e, 1, alternate_factor_percent);
+  store::store_dim_integers(e.store, store::saved_line_map_array,
                      static_cast<std::uint16_t>(e.buffers[0].max_lines));
   e.alternate_arrays_exist = true;
 }
 
 void save_primary_line_map(core::Editor& e) {
   for (int i = 1; i <= e.buffers[0].line_count; ++i)
-    store_put_integer(e.store, saved_line_map_array, i, e.line_map[i]);
+    store::store_put_integer(e.store, store::saved_line_map_array, i, e.line_map[i]);
 }
 
 // Finishes opening after the read: new file or backup name, cursor on line 1.
@@ -47,7 +49,7 @@ void finish_opening(core::Editor& e) {
     b.is_new_file = 1;
     b.line_count = 0;
   } else {
-    b.backup_name = files::backup_name_of(b.file_name);
+    b.backup_name = core::backup_name_of(b.file_name);
   }
   b.changed = false;
   screen::clear_screen(e);
@@ -62,15 +64,15 @@ void finish_opening(core::Editor& e) {
 // cannot_save: the buffer is opened and shown all the same before the report goes on.
 void load_opened_buffer(core::Editor& e) {
   try {
-    files::read_buffer_file(e);
+    read_buffer_file(e);
   } catch (const core::RunError&) {
     finish_opening(e);
-    files::report_opened(e);
+    report_opened(e);
     screen::draw_window(e, 1);
     throw;
   }
   finish_opening(e);
-  files::report_opened(e);
+  report_opened(e);
 }
 
 }  // namespace
@@ -81,8 +83,8 @@ void switch_buffer(core::Editor& e) {
     exchange_line_maps(e);
     return;
   }
-  files::select_drive(e, e.startup_disk);
-  files::change_directory(e, e.startup_path);
+  core::select_drive(e, e.startup_disk);
+  core::change_directory(e, e.startup_path);
   screen::ask_file_name(e);
   if (e.buffer().file_name.empty()) {
     e.current_buffer = 0;
@@ -103,4 +105,4 @@ void switch_buffer(core::Editor& e) {
   load_opened_buffer(e);
 }
 
-}  // namespace store
+}  // namespace files

@@ -1,10 +1,10 @@
-#include "core/startup.hpp"
+#include "commands/startup.hpp"
 
 #include "core/key_input.hpp"
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 #include "core/run_error.hpp"
 #include "core/settings_file.hpp"
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 #include "files/text_file.hpp"
 #include "machine/dos.hpp"
 #include "screen/messages.hpp"
@@ -46,11 +46,11 @@ void show_banner(Editor& e) {
 }
 
 void load_key_recordings(Editor& e) {
-  e.startup_disk = files::current_drive(e);
-  e.startup_path = files::current_directory(e);
-  files::change_directory(e, "\\");
+  e.startup_disk = core::current_drive(e);
+  e.startup_path = core::current_directory(e);
+  core::change_directory(e, "\\");
   guarded(e, [&] { read_settings_file(e); });
-  files::change_directory(e, e.startup_path);
+  core::change_directory(e, e.startup_path);
 }
 
 std::string upper_case(std::string text) {
@@ -66,7 +66,7 @@ void name_the_file(Editor& e) {
   const std::string tail = command_line_name(e);
   e.started_with_name = !tail.empty();
   if (e.started_with_name) {
-    const std::string bare = files::split_file_name(e, upper_case(tail));
+    const std::string bare = core::split_file_name(e, upper_case(tail));
     if (e.op_result == 0 && !bare.empty()) {
       b.file_name = bare;
       return;
@@ -87,7 +87,7 @@ void read_the_file(Editor& e) {
     b.line_count = 0;
     return;
   }
-  b.backup_name = files::backup_name_of(b.file_name);
+  b.backup_name = core::backup_name_of(b.file_name);
 }
 
 void show_first_screen(Editor& e) {

@@ -5,7 +5,7 @@
 
 #include "core/editor.hpp"
 
-namespace files {
+namespace core {
 
 // Analyses [d:][\dir\...\]file; op_result 0 = usable (drive and directory now the file's,
 // logged_disk and path of the current buffer set), 1 = not usable (nothing changed).
@@ -23,4 +23,4 @@ int continue_directory_search(core::Editor& e);
 // backup name of a bare file name: up to the first "." + ".BAK".
 std::string backup_name_of(const std::string& file_name);
 
-}  // namespace files
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,11 @@ TEST(SplitFileName, AnalysesDriveDirectoryAndName) {
     f.console.add_directory(drive_b, "\\SRC");
     f.console.add_directory(drive_c, "\\SRC");
     f.console.add_directory(drive_c, "\\WORK");
-    files::change_directory(f.editor, "\\WORK");
+    core::change_directory(f.editor, "\\WORK");
     f.editor.buffer().logged_disk = drive_c;
     f.editor.buffer().path = "\\WORK";
 
-    EXPECT_EQ(files::split_file_name(f.editor, c.name), c.bare) << c.name;
+    EXPECT_EQ(core::split_file_name(f.editor, c.name), c.bare) << c.name;
     EXPECT_EQ(f.editor.op_result, c.op_result) << c.name;
     EXPECT_EQ(f.editor.buffer().logged_disk, c.logged_disk) << c.name;
     EXPECT_EQ(f.editor.buffer().path, c.path) << c.name;
@@ -61,15 +61,15 @@ TEST(SplitFileName, AnalysesDriveDirectoryAndName) {
 }
 
 TEST(BackupNameOf, CutsAtTheFirstDot) {
-  EXPECT_EQ(files::backup_name_of("README.TXT"), "README.BAK");
-  EXPECT_EQ(files::backup_name_of("NOTES"), "NOTES.BAK");
-  EXPECT_EQ(files::backup_name_of("A.B.C"), "A.BAK");
+  EXPECT_EQ(core::backup_name_of("README.TXT"), "README.BAK");
+  EXPECT_EQ(core::backup_name_of("NOTES"), "NOTES.BAK");
+  EXPECT_EQ(core::backup_name_of("A.B.C"), "A.BAK");
 }
 
 TEST(DirectorySearch, BlanksTheEntryBytesBeforeSearching) {
   FakeEditor f(console::pc::build_values());
   f.editor.search_record.fill(0x55);
-  EXPECT_EQ(files::start_directory_search(f.editor, "*.*"), 18);
+  EXPECT_EQ(core::start_directory_search(f.editor, "*.*"), 18);
   for (int i = 0; i < 22; ++i) EXPECT_EQ(f.editor.search_record[i], 0x55) << i;
   for (int i = 22; i < 43; ++i) EXPECT_EQ(f.editor.search_record[i], ' ') << i;
 }

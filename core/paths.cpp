@@ -1,9 +1,9 @@
-#include "files/paths.hpp"
+#include "core/paths.hpp"
 
 #include <algorithm>
 #include <optional>
 
-namespace files {
+namespace core {
 namespace {
 
 constexpr std::int16_t query_drive = 99;
@@ -128,4 +128,4 @@ std::string backup_name_of(const std::string& file_name) {
   return file_name.substr(0, file_name.find('.')) + ".BAK";
 }
 
-}  // namespace files
+}  // namespace core

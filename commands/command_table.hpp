@@ -1,7 +1,7 @@
 // The command table: the handler of each command code 1..63.
 #pragma once
 
-#include "core/dispatch.hpp"
+#include "commands/dispatch.hpp"
 
 namespace core {
 

@@ -1,11 +1,11 @@
-#include "core/main_loop.hpp"
+#include "commands/main_loop.hpp"
 
-#include "core/dispatch.hpp"
+#include "commands/dispatch.hpp"
 #include "core/key_input.hpp"
-#include "core/mode_commands.hpp"
+#include "commands/mode_commands.hpp"
 #include "core/run_error.hpp"
-#include "core/startup.hpp"
-#include "core/typing.hpp"
+#include "commands/startup.hpp"
+#include "commands/typing.hpp"
 #include "machine/dos.hpp"
 #include "screen/messages.hpp"
 #include "screen/screen.hpp"
@@ -42,6 +42,16 @@ void handle_one_key(Editor& e) {
   const int mode = e.buffer().mode;
   if (mode == change_mode || mode == insert_mode) handle_text_mode(e);
   else handle_command_mode(e);
+}
+
+void handle_text_mode(Editor& e) {
+  if (is_backspace(e)) {
+    backspace(e);
+  } else if (e.key_code > 0) {
+    run_command(e, e.key_code);
+  } else if (!e.key_text.empty()) {
+    type_character(e);
+  }
 }
 
 // A key that is no command does nothing and leaves the repeat flags alone.

@@ -1,0 +1,22 @@
+#include "screen/line_insert.hpp"
+
+#include "screen/messages.hpp"
+#include "store/edit_buffers.hpp"
+
+namespace screen {
+
+namespace {
+
+constexpr int max_lines_message = 15;
+
+}  // namespace
+
+void insert_lines(core::Editor& e, int position, int count) {
+  if (!store::lines_fit(e, count)) {
+    show_message(e, max_lines_message);
+    e.console.get_key();
+  }
+  store::insert_lines(e, position, count);
+}
+
+}  // namespace screen
