@@ -4,15 +4,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "console/console.hpp"
 #include "machine/dos.hpp"
 
 namespace console {
-
-// Paths and patterns end at their first NUL, as the DOS services read them.
-inline std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 inline std::int16_t code_of(machine::DosError error) { return static_cast<std::int16_t>(error); }
 
@@ -27,7 +23,7 @@ inline std::int16_t select_disk(machine::Machine& m, std::int16_t drive) {
 // function 47h counts drives (0 = current, 1 = A), without drive letter and leading "\".
 inline std::int16_t change_or_get_directory(machine::Machine& m, std::string& path_buffer,
                                             std::int16_t drive, std::int16_t get_flag) {
-  if (get_flag == 0) return code_of(machine::dos::change_directory(m, up_to_nul(path_buffer)));
+  if (get_flag == 0) return code_of(machine::dos::change_directory(m, path_buffer));
   std::string path;
   const machine::DosError error =
       machine::dos::get_current_directory(m, static_cast<std::uint8_t>(drive), path);
@@ -39,7 +35,7 @@ inline std::int16_t change_or_get_directory(machine::Machine& m, std::string& pa
 
 inline std::int16_t find_first(machine::Machine& m, const std::string& pattern,
                                std::uint16_t attribute_mask, machine::SearchRecord& record) {
-  return code_of(machine::dos::find_first(m, up_to_nul(pattern), attribute_mask, record));
+  return code_of(machine::dos::find_first(m, pattern, attribute_mask, record));
 }
 
 inline std::int16_t find_next(machine::Machine& m, machine::SearchRecord& record) {

@@ -1,9 +1,11 @@
 // The plain driver for a fuzz target, for compilers without libFuzzer and for the test run:
-//   TARGET [--seconds S] [--seed N] [--keep DIR] PATH...
-// Runs every file of each PATH (a file or a directory: the corpus), then, for S seconds,
-// inputs made by mutating corpus entries (flips, insertions, deletions, splices, random runs).
-// An input that crashes or breaks an invariant is written to DIR (default ".") as
-// crash-<pid>, so it can become a corpus file.
+//   TARGET [--seconds S] [--runs R] [--seed N] [--keep DIR] PATH...
+// Runs every file of each PATH (a file or a directory: the corpus), then, for S seconds or
+// R inputs, whichever ends first, inputs made by mutating corpus entries (flips, insertions,
+// deletions, splices, random runs). The inputs follow from the seed: the environment's
+// MERIVEX_FUZZ_SEED, else --seed, else a random one; it is printed before the first, so a
+// run is repeated with the same seed and runs. An input that crashes or breaks an invariant
+// is written to DIR (default ".") as crash-<pid>, so it can become a corpus file.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,11 +122,12 @@ void mutate(Bytes& b, const Bytes& other, std::mt19937& rng) {
   if (b.size() > 4096) b.resize(4096);
 }
 
-void mutate_for(const std::vector<Bytes>& corpus, double seconds, unsigned seed) {
+void mutate_for(const std::vector<Bytes>& corpus, double seconds, long max_runs, unsigned seed) {
+  std::fprintf(stderr, "fuzz driver: seed %u\n", seed);
   std::mt19937 rng(seed);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   long runs = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  while (runs < max_runs && std::chrono::steady_clock::now() < end) {
     Bytes input = corpus[rng() % corpus.size()];
     for (unsigned k = 1 + rng() % 8; k > 0; --k) mutate(input, corpus[rng() % corpus.size()], rng);
     run(input);
@@ -136,19 +141,24 @@ void mutate_for(const std::vector<Bytes>& corpus, double seconds, unsigned seed)
 
 int main(int argc, char** argv) {
   double seconds = 0;
+  long max_runs = std::numeric_limits<long>::max();
   unsigned seed = static_cast<unsigned>(std::random_device{}());
   std::string keep_dir = ".";
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) seconds = std::stod(argv[++i]);
+    else if (arg == "--runs" && i + 1 < argc) max_runs = std::stol(argv[++i]);
     else if (arg == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::stoul(argv[++i]));
     else if (arg == "--keep" && i + 1 < argc) keep_dir = argv[++i];
     else paths.push_back(arg);
   }
+  if (const char* fixed = std::getenv("MERIVEX_FUZZ_SEED"); fixed != nullptr && *fixed != '\0') {
+    seed = static_cast<unsigned>(std::stoul(fixed));
+  }
   install_death_handlers(keep_dir);
   const std::vector<Bytes> corpus = load_corpus(paths);
   for (const Bytes& input : corpus) run(input);
-  if (seconds > 0) mutate_for(corpus, seconds, seed);
+  if (seconds > 0 && max_runs > 0) mutate_for(corpus, seconds, max_runs, seed);
   return 0;
 }

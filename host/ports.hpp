@@ -74,10 +74,10 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
   // Waits at most timeout_ms (negative: for ever) for the next key event. Returns nothing when
-  // the time ran out. Shows the last presented frame before it waits.
+  // the time ran out.
   virtual std::optional<KeyEvent> next_key(int timeout_ms) = 0;
-  // Hands the display a new picture; the terminal decides when to send it (at the latest before
-  // it next waits for a key, and at most every few tens of milliseconds during long work).
+  // Shows a new picture now (a terminal that cannot show it yet shows it once it can); the
+  // caller decides how often: the emulated machine paces the screen.
   virtual void present(const Frame& frame) = 0;
   // Rings the terminal's bell.
   virtual void bell() = 0;

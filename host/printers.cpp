@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,20 +43,23 @@ std::vector<char*> pointers_to(const std::vector<std::string>& strings) {
 }
 
 // Runs `args` with stdin from `input_fd` (or /dev/null when negative), stdout into
-// `output_fd` (or /dev/null), and the environment `env` (ours when null). Returns the child's
-// pid, or -1.
+// `output_fd` (or /dev/null), stderr to /dev/null, and the environment `env` (ours when
+// null). Returns the child's pid, or -1. posix_spawnp rather than fork: the editor has
+// threads running, and a forked copy of them may hold locks that nothing will release.
 pid_t spawn(const std::vector<std::string>& args, int input_fd, int output_fd,
             const std::vector<std::string>* env = nullptr) {
-  std::vector<char*> argv = pointers_to(args);  // made before fork
+  std::vector<char*> argv = pointers_to(args);
   std::vector<char*> envp = env != nullptr ? pointers_to(*env) : std::vector<char*>{};
-  pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  int null_fd = ::open("/dev/null", O_RDWR);
-  ::dup2(input_fd >= 0 ? input_fd : null_fd, 0);
-  ::dup2(output_fd >= 0 ? output_fd : null_fd, 1);
-  ::dup2(null_fd, 2);
-  ::execvpe(argv[0], argv.data(), env != nullptr ? envp.data() : environ);
-  ::_exit(127);
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_RDWR, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, input_fd >= 0 ? input_fd : 2, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, output_fd >= 0 ? output_fd : 2, 1);
+  pid_t pid = -1;
+  const int error = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
+                                   env != nullptr ? envp.data() : environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
 }
 
 int wait_for(pid_t pid) {

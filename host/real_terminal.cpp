@@ -192,12 +192,8 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
     }
     take_answers();
     if (decoder_.has_event() && too_small_) drop_keys();
-    if (decoder_.has_event()) {
-      if (timeout_ms != 0) pace_mark_ms_ = monotonic_now_ms();
-      return decoder_.take();
-    }
+    if (decoder_.has_event()) return decoder_.take();
     if (hung_up_) throw InputClosed{};
-    flush(timeout_ms == 0);
     int wait = -1;
     if (timeout_ms >= 0) {
       int spent = static_cast<int>(monotonic_now_ms() - start);
@@ -213,7 +209,7 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
 void RealTerminal::present(const Frame& frame) {
   frame_ = frame;
   have_frame_ = dirty_ = true;
-  flush(true);
+  flush();
 }
 
 void RealTerminal::bell() { write("\x07"); }
@@ -293,15 +289,13 @@ void RealTerminal::check_size() {
   }
   too_small_ = small;
   dirty_ = have_frame_;
-  flush(false);
+  flush();
 }
 
-void RealTerminal::flush(bool paced) {
+// A frame that cannot be shown now (the terminal too small) waits in frame_ until it can.
+void RealTerminal::flush() {
   if (!dirty_ || too_small_ || hung_up_ || restored_) return;
-  std::uint64_t now = monotonic_now_ms();
-  if (paced && now - pace_mark_ms_ < static_cast<std::uint64_t>(options_.pace_ms)) return;
   write(render(shown_, frame_, options_.render));
-  pace_mark_ms_ = now;
   dirty_ = false;
   if (!shape_sent_ && shown_.shape_known && options_.render.cursor_shapes) {
     shape_sent_ = true;  // from now on the user's cursor is put back on the way out

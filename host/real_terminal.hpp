@@ -24,7 +24,6 @@ namespace host {
 struct RealTerminalOptions {
   KeyDecoderOptions keys;
   RenderOptions render;
-  int pace_ms = 30;         // at most one screen update per this many ms during long work
   int fence_ms = 1000;      // how long exit waits for input still in flight
 };
 
@@ -56,7 +55,7 @@ class RealTerminal : public Terminal {
   void handle_signals();
   void drop_keys();
   void check_size();
-  void flush(bool paced);
+  void flush();
   bool read_input(int timeout_ms);
   void account_quiet_time();
   void write(std::string_view bytes);
@@ -82,9 +81,6 @@ class RealTerminal : public Terminal {
   termios saved_{};
   int saved_in_flags_ = 0, saved_out_flags_ = 0;
   int wake_[2] = {-1, -1};
-  // A paced flush waits pace_ms from this mark: the last flush, or the key that ended a wait,
-  // so the work a key starts is shown when done rather than half-way.
-  std::uint64_t pace_mark_ms_ = 0;
   std::uint64_t quiet_mark_ms_ = 0;  // time up to which quiet has been told to the decoder
 };
 

@@ -26,7 +26,6 @@ struct BiosState {
   std::array<std::uint8_t, screen_cells> cell_attributes{};
   bool interrupts_enabled = true;
   std::uint8_t retrace_toggle = 0;
-  std::uint64_t last_refresh_ms = 0;
 };
 
 }  // namespace machine

@@ -6,9 +6,6 @@
 namespace machine {
 namespace {
 
-// Long work presents at most this often; a wait for a key always presents.
-constexpr std::uint64_t pace_ms = 30;
-
 // A cursor whose start line lies in the first quarter of the cell covers most of it (block),
 // one starting in the lower third is a line at the bottom (underline), anything between is a
 // half block, which the terminal shows as a bar. A start at or below the cell shows nothing.
@@ -71,18 +68,6 @@ void build_frame(const Machine& m, host::Frame& frame) {
   frame.cursor_row = m.bios.cursor_row;
   frame.cursor_column = m.bios.cursor_column;
   frame.cursor_shape = cursor_shape(m);
-}
-
-void refresh_display(Machine& m, bool force) {
-  if (m.ports.terminal == nullptr) return;
-  if (!force && m.ports.clock != nullptr) {
-    const std::uint64_t now = m.ports.clock->monotonic_ms();
-    if (now - m.bios.last_refresh_ms < pace_ms) return;
-  }
-  if (m.ports.clock != nullptr) m.bios.last_refresh_ms = m.ports.clock->monotonic_ms();
-  host::Frame frame;
-  build_frame(m, frame);
-  m.ports.terminal->present(frame);
 }
 
 }  // namespace machine

@@ -5,11 +5,16 @@
 namespace machine {
 
 void wait_for_event(Machine& m, int max_ms) {
-  refresh_display(m, true);
   if (m.ports.terminal == nullptr) return;
-  if (std::optional<host::KeyEvent> event = m.ports.terminal->next_key(max_ms)) {
-    buffer_key_event(m, *event);
+  std::optional<host::KeyEvent> event = m.ports.terminal->next_key(0);
+  if (event) {
+    refresh_between_keys(m);
+  } else {
+    refresh_display(m, true);
+    event = m.ports.terminal->next_key(max_ms);
+    if (event) mark_wait_ended(m);
   }
+  if (event) buffer_key_event(m, *event);
 }
 
 }  // namespace machine

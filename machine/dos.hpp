@@ -1,5 +1,6 @@
 // MS-DOS services (INT 21h) of the emulated machine, one typed function per service.
-// Services never throw; failures come back as DOS error codes.
+// Services never throw; failures come back as DOS error codes. Paths, names and patterns
+// end at their first NUL, as DOS reads them (until_nul in dos_paths.hpp).
 #pragma once
 
 #include <array>

@@ -44,17 +44,12 @@ bool key_waiting(Machine& m) {
 KeyStroke take_key(Machine& m) {
   while (m.bios.key_buffer.empty()) {
     if (m.ports.terminal == nullptr) throw host::InputClosed{};
-    refresh_display(m, true);
-    if (std::optional<host::KeyEvent> event = m.ports.terminal->next_key(-1)) {
-      buffer_key_event(m, *event);
-    }
+    wait_for_event(m, -1);
   }
   const KeyStroke stroke = m.bios.key_buffer.front();
   m.bios.key_buffer.pop_front();
   m.bios.shift_flags = stroke.shift_flags;
-  // Pacing restarts with the key: the work it starts is shown when the program waits again,
-  // not flushed half drawn because the wait for the key itself took long.
-  if (m.ports.clock != nullptr) m.bios.last_refresh_ms = m.ports.clock->monotonic_ms();
+  mark_key_taken(m);
   return stroke;
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/ports.hpp"
 #include "machine/bios_state.hpp"
+#include "machine/display_pacing.hpp"
 #include "machine/dos_state.hpp"
 #include "machine/memory.hpp"
 
@@ -44,6 +45,7 @@ struct Machine {
   Memory memory;
   BiosState bios;
   DosState dos;
+  DisplayPacing pacing;
 };
 
 // Builds a ready machine: memory laid out, the program's block allocated, drives mapped,
@@ -51,11 +53,12 @@ struct Machine {
 // directory does not exist.
 std::unique_ptr<Machine> make_machine(MachineConfig config, HostPorts ports);
 
-// Sends the screen to the terminal now if it changed (before waits), or at most every
-// `pace_ms` during long work when `force` is false.
+// Presents the screen: now when `force` (before a wait), else when the work rule of
+// display_pacing.hpp says it is due.
 void refresh_display(Machine& m, bool force);
 
-// Idles until a key event arrives or `max_ms` pass (the headless clock jumps at once).
+// Idles until a key event arrives or `max_ms` pass (the headless clock jumps at once), with
+// the screen shown first; a key already there is taken without a wait.
 void wait_for_event(Machine& m, int max_ms);
 
 }  // namespace machine

@@ -5,6 +5,7 @@
 #include "console/disk_operations.hpp"
 #include "console/numbered_line.hpp"
 #include "console/video_registers.hpp"
+#include "machine/display.hpp"
 #include "machine/pc_bios.hpp"
 
 namespace console::pc {
@@ -12,8 +13,6 @@ namespace {
 
 namespace bios = machine::pc_bios;
 
-constexpr machine::LinearAddress colour_screen = 0xB8000;
-constexpr machine::LinearAddress mono_screen = 0xB0000;
 constexpr std::uint16_t crt_status_port = 0x3DA;
 constexpr std::uint8_t mono_mode = 7;
 
@@ -108,7 +107,7 @@ std::uint16_t PcConsole::bios_video(std::uint16_t function, std::uint16_t al, st
 void PcConsole::store_cells(const std::uint8_t* text, int count, int cell_index,
                             std::uint8_t attribute) {
   const bool mono = bios::get_video_mode(m_).mode == mono_mode;
-  const machine::LinearAddress base = (mono ? mono_screen : colour_screen) + 2 * cell_index;
+  const machine::LinearAddress base = (mono ? machine::mono_screen : machine::colour_screen) + 2 * cell_index;
   const std::uint8_t stored = mono ? mono_attribute(attribute) : attribute;
   for (int i = 0; i < count; ++i) {
     if (!mono) {

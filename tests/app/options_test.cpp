@@ -1,6 +1,13 @@
 #include "app/common/options.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "machine/dos.hpp"
+#include "machine/machine.hpp"
 
 namespace {
 
@@ -148,21 +155,34 @@ TEST(CommandTail, HostPathsBecomeDosPathsOnTheDeepestDrive) {
   EXPECT_EQ(app::command_tail_for("/etc/hosts", only_d, cwd), "");
 }
 
-TEST(MachineConfig, ComesFromTheOptions) {
-  app::Options o;
-  o.drives = {{'D', "/tmp"}};
-  o.memory_kb = 512;
-  o.settings_file = "/cfg/m.fnc";
+// A command line becomes the machine the editor runs on: its memory size, its drives, the
+// current directory on the start-up drive and the command tail as DOS shows them.
+TEST(MachineConfig, TheCommandLineReachesTheMachine) {
+  namespace fs = std::filesystem;
+  std::string root_pattern = (fs::temp_directory_path() / "merivex-options-XXXXXX").string();
+  ASSERT_NE(mkdtemp(root_pattern.data()), nullptr);
+  const fs::path root = fs::canonical(root_pattern);
+  fs::create_directories(root / "work");
+  app::Environment env = pc_environment();
+  env.working_directory = (root / "work").string();
+  const app::ParseResult r = parse({"--memory", "512", "--drive", "D=" + root.string()}, env);
+  ASSERT_EQ(r.exit_status, -1) << r.message;
   const machine::MachineConfig c =
-      app::machine_config(o, pc_environment(), machine::MachineKind::int49, "C:\\X.C");
-  EXPECT_EQ(c.kind, machine::MachineKind::int49);
-  EXPECT_EQ(c.drives.size(), 2u);
-  EXPECT_EQ(c.memory_kb, 512u);
-  EXPECT_EQ(c.current_host_directory, "/home/u/work");
-  EXPECT_EQ(c.settings_host_file, "/cfg/m.fnc");
-  EXPECT_EQ(c.command_tail, "C:\\X.C");
+      app::machine_config(r.options, env, machine::MachineKind::int49, "C:\\X.C");
+  const std::unique_ptr<machine::Machine> m = machine::make_machine(c, {});
+  EXPECT_EQ(m->config.kind, machine::MachineKind::int49);
+  EXPECT_EQ(m->memory.read16(0x413), 512);  // the BIOS's memory size in KiB
+  std::string directory;
+  EXPECT_EQ(machine::dos::get_current_directory(*m, 0, directory), machine::DosError::none);
+  EXPECT_TRUE(directory.ends_with("\\WORK")) << directory;  // on C:, which is "/"
+  EXPECT_EQ(machine::dos::get_current_directory(*m, 4, directory), machine::DosError::none);
+  const machine::LinearAddress tail = m->dos.program_psp.linear() + 0x80;
+  std::string typed;
+  for (int k = 1; k <= m->memory.read8(tail); ++k) typed += static_cast<char>(m->memory.read8(tail + k));
+  EXPECT_EQ(typed, " C:\\X.C");
   EXPECT_EQ(app::missing_drive_directory(c.drives), "");
   EXPECT_EQ(app::missing_drive_directory({{'E', "/no/such/dir"}}), "drive E: /no/such/dir is not a directory");
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -30,11 +30,22 @@ TEST(Bios49, StoresTakeTheLatchedAttributeAndClearResetsToPlain) {
   EXPECT_EQ(b.m.bios.cursor_column, 9);
 }
 
-TEST(Bios49, CursorTypeRegistersAreKeptUnchanged) {
-  Bench b(MachineKind::int49);
-  bios49::set_cursor_type(b.m, 0x60, 0x0B);
-  EXPECT_EQ(b.m.bios.cursor_start, 0x60);
-  EXPECT_EQ(b.m.bios.cursor_end, 0x0B);
+// The cursor type set through the BIOS is the shape the terminal is asked to show: both
+// option bits set give the underline, one alone hides the cursor.
+TEST(Bios49, CursorTypeSetThroughTheBiosIsTheShapeShown) {
+  constexpr struct {
+    std::uint8_t ch, cl;
+    host::CursorShape shape;
+  } cases[] = {{0x60, 0x0B, host::CursorShape::underline},
+               {0x20, 0x0B, host::CursorShape::hidden},
+               {0x40, 0x0B, host::CursorShape::hidden},
+               {0x00, 0x0B, host::CursorShape::block}};
+  for (const auto& c : cases) {
+    Bench b(MachineKind::int49);
+    bios49::set_cursor_type(b.m, c.ch, c.cl);
+    refresh_display(b.m, true);
+    EXPECT_EQ(b.terminal.last_frame().cursor_shape, c.shape) << "CH " << int{c.ch};
+  }
 }
 
 }  // namespace

@@ -144,5 +144,29 @@ TEST(Keyboard, WorkAfterAKeyIsNotShownHalfDone) {
   EXPECT_EQ(b.terminal.last_frame().cells[0].ch, ' ');
 }
 
+// Type-ahead: keys that are already there are taken without a redraw in between, unless the
+// last frame is 30 ms old, so a long paste shows its progress; a wait with no key shows the
+// screen at once.
+TEST(Keyboard, TypeAheadIsShownAtMostEvery30Ms) {
+  Bench b;
+  auto shown = [&] { return b.terminal.last_frame().cells[0].ch; };
+  refresh_display(b.m, true);
+  b.terminal.push({scripted(0x1E61), scripted(0x3062), scripted(0x2E63)});
+  take_key(b.m);
+  b.m.memory.write8(pc_screen(b.m), 'a');
+  b.clock.advance_ms(20);
+  take_key(b.m);
+  EXPECT_EQ(shown(), ' ');
+  b.clock.advance_ms(10);
+  take_key(b.m);
+  EXPECT_EQ(shown(), 'a');
+  b.m.memory.write8(pc_screen(b.m), 'b');
+  std::thread editor([&] { take_key(b.m); });
+  b.terminal.wait_until_idle();
+  EXPECT_EQ(shown(), 'b');
+  b.terminal.push(scripted(0x1E61));
+  editor.join();
+}
+
 }  // namespace
 }  // namespace machine_tests

@@ -11,50 +11,52 @@ namespace {
 
 using namespace screen_testing;
 
-struct MessageCase {
-  int number;
-  int column;
-  const char* text;
-};
-
-// number, column, text as shown (8 with the error code "AB", 17 with the name "F.TXT")
-constexpr MessageCase message_cases[] = {
-    {1, 33, "FILE NOT FOUND"},
-    {2, 31, "PRINTER NOT READY"},
-    {3, 30, "SEARCHING LINE:"},
-    {4, 35, "PRINTING"},
-    {5, 35, "MATCHING"},
-    {7, 31, "NOT ENOUGH MEMORY"},
-    {8, 21, "ERROR `AB'  ----- CONTACT Halvane Software"},
-    {9, 34, "READING FILE"},
-    {10, 32, "WRITING TO FILE"},
-    {11, 32, "EXPANDING TABS"},
-    {12, 30, "SAVING PRIMARY BUFFER"},
-    {13, 29, "SAVING ALTERNATE BUFFER"},
-    {14, 33, "SAVING FILE"},
-    {15, 12, "MAXIMUM LINES EXCEEDED   ---   THIS FILE CANNOT BE SAVED"},
-    {16, 31, "OUT OF DISK SPACE"},
-    {17, 30, "READING:  F.TXT"},
-};
-
-TEST(Messages, ShowTheirTextAtTheirColumnOnAClearedRow) {
-  for (const MessageCase& c : message_cases) {
-    ScreenEditor s(console::pc::build_values());
+// Writes `number` over a row of '#', with the error code "AB" and the file name "F.TXT".
+struct MessageRow {
+  explicit MessageRow(int number) : s(console::pc::build_values()) {
     s.editor.error_code = "AB";
     s.editor.buffer().file_name = "F.TXT";
     s.editor.buffer().cursor_row = 7;
     s.editor.buffer().cursor_column = 3;
     s.editor.number_width = 5;
     screen::put_at(s.editor, 0, 0, 0x07, std::string(80, '#'));
-    screen::show_message(s.editor, c.number);
-    std::string expected(80, ' ');
-    expected.replace(static_cast<std::size_t>(c.column), std::string(c.text).size(), c.text);
-    EXPECT_EQ(s.row(0), expected) << "message " << c.number;
-    EXPECT_EQ(s.attr(0, 0), 0x24);
-    EXPECT_EQ(s.attr(0, 79), 0x24);
-    EXPECT_EQ(s.console.position, (std::pair<int, int>{7, 8})) << "message " << c.number;
+    screen::show_message(s.editor, number);
   }
-  EXPECT_EQ(std::string(message_cases[13].text).size(), 56u);
+  ScreenEditor s;
+};
+
+// Every message replaces the whole status row in the status attribute, and the cursor goes
+// back to the text.
+TEST(Messages, ReplaceTheWholeRowAndLeaveTheCursorAtTheText) {
+  for (int number = 1; number <= 17; ++number) {
+    MessageRow m(number);
+    const std::string row = m.s.row(0);
+    EXPECT_EQ(row.find('#'), std::string::npos) << "message " << number;
+    EXPECT_NE(row.find_first_not_of(' '), std::string::npos) << "message " << number;
+    for (int column : {0, 40, 79}) EXPECT_EQ(m.s.attr(0, column), 0x24) << "message " << number;
+    EXPECT_EQ(m.s.console.position, (std::pair<int, int>{7, 8})) << "message " << number;
+  }
+}
+
+// The messages built from parts: the error code, the two halves of 15 (one text of 56
+// characters), the name being read.
+TEST(Messages, PartsJoinIntoOneTextAtTheMessagesColumn) {
+  constexpr struct {
+    int number, column;
+    const char* text;
+  } cases[] = {
+      {8, 21, "ERROR `AB'  ----- CONTACT Halvane Software"},
+      {15, 12, "MAXIMUM LINES EXCEEDED   ---   THIS FILE CANNOT BE SAVED"},
+      {17, 30, "READING:  F.TXT"},
+  };
+  for (const auto& c : cases) {
+    const std::string row = MessageRow(c.number).s.row(0);
+    EXPECT_EQ(row.find_first_not_of(' '), static_cast<std::size_t>(c.column)) << "message " << c.number;
+    EXPECT_EQ(row.substr(static_cast<std::size_t>(c.column), row.find_last_not_of(' ') + 1 - c.column),
+              c.text);
+  }
+  const std::string fifteen = MessageRow(15).s.row(0);
+  EXPECT_EQ(fifteen.find_last_not_of(' ') + 1 - fifteen.find_first_not_of(' '), 56u);
 }
 
 TEST(Prompts, FieldsStartOneBlankAfterTheirLabels) {

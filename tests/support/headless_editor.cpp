@@ -15,6 +15,7 @@
 #include "console/pc/pc_console.hpp"
 #include "commands/main_loop.hpp"
 #include "machine/bios49.hpp"
+#include "machine/display.hpp"
 #include "tests/support/key_script.hpp"
 
 namespace testing_support {
@@ -22,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr machine::LinearAddress pc_colour_screen = 0xB8000;
-constexpr machine::LinearAddress pc_mono_screen = 0xB0000;
-constexpr machine::LinearAddress int49_screen = 0xDE000;
-constexpr std::uint8_t mono_mode = 7;
 
 fs::path make_temporary_root() {
   std::string pattern = (fs::temp_directory_path() / "merivex-test-XXXXXX").string();
@@ -120,8 +117,10 @@ struct HeadlessEditor::Impl {
   void push(const ScriptKey& key) { terminal.push(event_of(key)); }
 
   machine::LinearAddress screen_base() const {
-    if (options.build == Build::int49) return int49_screen + machine::bios49::first_cell_offset(*machine);
-    return machine->bios.video_mode == mono_mode ? pc_mono_screen : pc_colour_screen;
+    if (options.build == Build::int49) {
+      return machine::int49_screen + machine::bios49::first_cell_offset(*machine);
+    }
+    return machine::pc_screen(*machine);
   }
 };
 
