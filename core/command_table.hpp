@@ -1,11 +1,12 @@
 // The command table: the handler of each command code 1..63.
 #pragma once
 
+#include "console/command_codes.hpp"
 #include "core/dispatch.hpp"
 
 namespace core {
 
-inline constexpr int command_count = 63;
+inline constexpr int command_count = console::command::count;
 
 // The handler of `code`; codes outside 1..63 get the no-operation handler.
 Handler command_handler(int code);

@@ -1,5 +1,6 @@
 #include "core/dispatch.hpp"
 
+#include "console/command_codes.hpp"
 #include "core/command_table.hpp"
 
 namespace core {
@@ -7,8 +8,8 @@ namespace core {
 // B and E repeat only when nothing else was dispatched in between, so every other command
 // clears their flags here; keys that dispatch nothing leave them.
 void dispatch_command(Editor& e) {
-  if (e.command_code != 34) e.repeat_beginning = 0;
-  if (e.command_code != 37) e.repeat_end = 0;
+  if (e.command_code != console::command::beginning) e.repeat_beginning = 0;
+  if (e.command_code != console::command::end) e.repeat_end = 0;
   command_handler(e.command_code)(e);
 }
 

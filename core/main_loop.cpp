@@ -1,5 +1,6 @@
 #include "core/main_loop.hpp"
 
+#include "console/command_codes.hpp"
 #include "core/dispatch.hpp"
 #include "core/key_input.hpp"
 #include "core/mode_commands.hpp"
@@ -15,7 +16,6 @@ namespace core {
 namespace {
 
 constexpr char escape = 27;
-constexpr int first_letter_code = 33;  // A; Z is 58
 constexpr int out_of_memory_message = 7;
 constexpr int error_message = 8;
 
@@ -53,7 +53,7 @@ void handle_command_mode(Editor& e) {
   if (e.key_text.size() != 1) return;
   char letter = e.key_text[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + first_letter_code);
+  if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + console::command::first_letter);
 }
 
 void error_handler(Editor& e, const std::string& code) {
