@@ -16,8 +16,6 @@ namespace core {
 namespace {
 
 constexpr char escape = 27;
-constexpr int out_of_memory_message = 7;
-constexpr int error_message = 8;
 
 }  // namespace
 
@@ -58,7 +56,8 @@ void handle_command_mode(Editor& e) {
 
 void error_handler(Editor& e, const std::string& code) {
   e.error_code = code;
-  screen::show_message(e, code == "om" ? out_of_memory_message : error_message);
+  namespace message = screen::message;
+  screen::show_message(e, code == "om" ? message::not_enough_memory : message::error);
   if (e.open_file_number > 0) {
     machine::dos::close_file(e.machine, e.open_file_handle);
     e.open_file_number = 0;

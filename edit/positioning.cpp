@@ -12,8 +12,6 @@ namespace edit {
 namespace {
 
 constexpr int rows = core::window_rows;
-constexpr int line_prompt = 3;
-constexpr int memory_message = 6;
 constexpr int line_field_column = 6;
 constexpr int line_field_length = 4;
 
@@ -83,7 +81,7 @@ void end_of_screen_file(core::Editor& e) {
 
 void jump_to_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  screen::show_prompt(e, line_prompt);
+  screen::show_prompt(e, screen::prompt::line);
   const std::string answer = screen::read_field(e, screen::number_field, line_field_column,
                                                 line_field_length, std::to_string(e.jump_target));
   if (e.prompt_cancelled) {
@@ -109,9 +107,10 @@ void jump_to_line(core::Editor& e) {
 
 // A deep path runs the message on into row 1; then the window is drawn again over it.
 void show_memory_disk_path(core::Editor& e) {
-  screen::show_message(e, memory_message);
-  const std::size_t end = static_cast<std::size_t>(screen::message_column(memory_message)) +
-                          screen::message_text(e, memory_message).size();
+  screen::show_message(e, screen::message::memory_disk_path);
+  const std::size_t end =
+      static_cast<std::size_t>(screen::message_column(screen::message::memory_disk_path)) +
+      screen::message_text(e, screen::message::memory_disk_path).size();
   e.console.get_key();
   if (end > static_cast<std::size_t>(screen::screen_columns)) screen::redraw_all(e);
   else screen::show_status(e);

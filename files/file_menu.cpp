@@ -72,9 +72,9 @@ void switch_buffers(core::Editor& e) {
 // Saves the alternate buffer when the user wants it; false when it must stay open.
 bool alternate_may_close(core::Editor& e) {
   if (e.buffer().cannot_save != 0) return true;
-  const std::string answer = ask_yes_no(e, prompt::save_first, 23);
+  const std::string answer = ask_yes_no(e, screen::prompt::save_it_first, 23);
   if (answer == "Y") {
-    screen::show_message(e, message::saving_alternate);
+    screen::show_message(e, screen::message::saving_alternate);
     write_buffer_file(e);
     if (e.op_result != 1) return true;
   }
@@ -106,8 +106,8 @@ std::string default_pattern(const core::Editor& e) {
 }
 
 void list_directory(core::Editor& e) {
-  const std::string pattern =
-      ask_upper(e, prompt::pattern, screen::text_field, 19, 40, default_pattern(e));
+  const std::string pattern = ask_upper(e, screen::prompt::directory_pattern, screen::text_field,
+                                        19, 40, default_pattern(e));
   e.last_pattern = pattern;
   if (e.prompt_cancelled) return end_form_a(e);
   e.buffer().mode = core::dir_mode;
@@ -123,7 +123,7 @@ void list_directory(core::Editor& e) {
 std::string ask_menu_file_name(core::Editor& e) {
   for (;;) {
     const std::string answer =
-        ask_upper(e, prompt::file_name, screen::file_name_field, 11, 40, e.last_file_name);
+        ask_upper(e, screen::prompt::file_name, screen::file_name_field, 11, 40, e.last_file_name);
     e.last_file_name = answer;
     if (e.prompt_cancelled) return "";
     const std::string name = split_file_name(e, answer);
@@ -132,7 +132,7 @@ std::string ask_menu_file_name(core::Editor& e) {
 }
 
 void erase_file(core::Editor& e, const std::string& name) {
-  if (ask_yes_no(e, prompt::are_you_sure, 21) == "Y") {
+  if (ask_yes_no(e, screen::prompt::are_you_sure, 21) == "Y") {
     const machine::DosError deleted = machine::dos::delete_file(e.machine, name);
     if (deleted != machine::DosError::none) raise_dos_error(deleted);
   }
@@ -143,7 +143,7 @@ void file_choice(core::Editor& e, char choice) {
   const std::string name = ask_menu_file_name(e);
   if (e.prompt_cancelled) return end_form_a(e);
   if (choice != 'W' && !file_present(e, name)) {
-    screen::show_message(e, message::file_not_found);
+    screen::show_message(e, screen::message::file_not_found);
     e.console.get_key();
     return end_form_b(e);
   }
@@ -198,7 +198,7 @@ void file_operation(core::Editor& e) {
   const Choice* choice = nullptr;
   while (choice == nullptr) {
     const std::string answer =
-        ask_upper(e, prompt::menu, screen::text_field, 36, 1, e.last_menu_choice);
+        ask_upper(e, screen::prompt::file_operation, screen::text_field, 36, 1, e.last_menu_choice);
     if (e.prompt_cancelled) return end_form_a(e);
     choice = find_choice(answer);
   }

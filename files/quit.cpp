@@ -55,14 +55,15 @@ Outcome save_buffers(core::Editor& e) {
   const bool alternate_open = !e.buffers[1].file_name.empty();
   if (!alternate_open) {
     if (e.buffers[0].cannot_save != 0) return Outcome::go_on;
-    return save_current(e, message::saving_file);
+    return save_current(e, screen::message::saving_file);
   }
   if (e.buffers[0].cannot_save == 0 &&
-      offer_buffer(e, 0, prompt::save_primary, 29, message::saving_primary) == Outcome::stay) {
+      offer_buffer(e, 0, screen::prompt::save_primary, 29, screen::message::saving_primary) ==
+          Outcome::stay) {
     return Outcome::stay;
   }
   if (e.buffers[1].cannot_save != 0) return Outcome::go_on;
-  return offer_buffer(e, 1, prompt::save_alternate, 31, message::saving_alternate);
+  return offer_buffer(e, 1, screen::prompt::save_alternate, 31, screen::message::saving_alternate);
 }
 
 // Back to where the editor was started, "BYE", and the end of the program.
@@ -81,7 +82,7 @@ void leave_editor(core::Editor& e) {
 }  // namespace
 
 void quit(core::Editor& e) {
-  const std::string answer = ask_letter(e, prompt::quit, 17);
+  const std::string answer = ask_letter(e, screen::prompt::quit, 17);
   if (e.prompt_cancelled) {
     stay_in_command_mode(e);
   } else if (answer == "A") {

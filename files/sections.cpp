@@ -29,7 +29,7 @@ int ask_number(core::Editor& e, int column, int offered) {
 
 // "INSERT AT LINE:"; false when cancelled. A line beyond the end appends.
 bool ask_insert_line(core::Editor& e, int& at) {
-  screen::show_prompt(e, prompt::insert_at);
+  screen::show_prompt(e, screen::prompt::insert_at_line);
   do {
     at = ask_number(e, 16, e.buffer().current_line);
     if (e.prompt_cancelled) return false;
@@ -74,7 +74,7 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer, bool
 // charset. The whole file is read, so that its charset is decided from all of its text.
 std::vector<std::string> file_section(core::Editor& e, const std::string& name, int first,
                                       int last, bool& long_line_seen, bool& refused) {
-  screen::show_message(e, message::reading_file);
+  screen::show_message(e, screen::message::reading_file);
   open_tracked(e, name, machine::OpenMode::read);
   LineReader reader(tracked_source(e));
   CharsetScan scan;
@@ -186,7 +186,7 @@ void append_to_file(core::Editor& e, const std::string& name) {
 
 bool ask_section(core::Editor& e, core::EditBuffer& marks, int line_count,
                  const SectionRules& rules) {
-  screen::show_prompt(e, prompt::section);
+  screen::show_prompt(e, screen::prompt::section);
   int first = 0;
   do {
     const bool use_one = rules.first_defaults_to_one && marks.block_begin <= 0;
@@ -245,7 +245,7 @@ bool read_section(core::Editor& e, const std::string& name) {
 bool write_section(core::Editor& e, const std::string& name) {
   core::EditBuffer& b = e.buffer();
   if (!ask_section(e, b, b.line_count, write_rules)) return false;
-  screen::show_message(e, message::writing_file);
+  screen::show_message(e, screen::message::writing_to_file);
   if (file_present(e, name)) {
     append_to_file(e, name);
   } else {

@@ -25,16 +25,16 @@ constexpr int sign_on_reading_row = 4;
 // every other load on row 0.
 void show_reading(core::Editor& e) {
   if (!e.started_with_name || e.current_buffer != 0) {
-    screen::show_message(e, message::reading);
+    screen::show_message(e, screen::message::reading);
     return;
   }
   screen::put_at(e, sign_on_reading_row, 0, e.build.alert_attribute,
-                 screen::message_text(e, message::reading));
+                 screen::message_text(e, screen::message::reading));
 }
 
 void refuse_more_lines(core::Editor& e) {
   screen::clear_screen(e);
-  screen::show_message(e, message::lines_exceeded);
+  screen::show_message(e, screen::message::max_lines_exceeded);
   e.console.get_key();
 }
 

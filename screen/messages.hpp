@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/editor.hpp"
+#include "screen/message_numbers.hpp"
 
 namespace screen {
 
-// Clears row 0 and shows message n (1..17) in the status attribute; the cursor goes back to
-// the text cursor first. Never waits.
+// Clears row 0 and shows message n (1..17, named in message_numbers.hpp) in the status attribute;
+// the cursor goes back to the text cursor first. Never waits.
 void show_message(core::Editor& e, int n);
 // Clears row 0 and shows prompt n (1..19) at column 0; the cursor is not moved.
 void show_prompt(core::Editor& e, int n);

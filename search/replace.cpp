@@ -18,13 +18,6 @@ namespace search {
 
 namespace {
 
-constexpr int searching_message = 3;
-constexpr int section_prompt = 6;
-constexpr int pattern_prompt = 12;
-constexpr int replacement_prompt = 13;
-constexpr int extent_prompt = 14;
-constexpr int non_stop_prompt = 15;
-
 enum class Choice { non_stop, confirmed, cancelled };
 
 // An ESC at a question ends S in COMMAND mode.
@@ -49,7 +42,7 @@ int ask_number(core::Editor& e, int column, int initial) {
 bool ask_extent(core::Editor& e) {
   do {
     const std::string initial = e.search_extent.empty() ? "A" : e.search_extent;
-    e.search_extent = upper_cased(ask_text(e, extent_prompt, 29, 1, initial));
+    e.search_extent = upper_cased(ask_text(e, screen::prompt::extent_of_search, 29, 1, initial));
     if (cancelled(e)) return false;
   } while (e.search_extent != "A" && e.search_extent != "C" && e.search_extent != "L");
   return true;
@@ -58,7 +51,7 @@ bool ask_extent(core::Editor& e) {
 // The section of extent L, offered from the block marks (which stay as they are).
 bool ask_section(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
-  screen::show_prompt(e, section_prompt);
+  screen::show_prompt(e, screen::prompt::section);
   do {
     e.search_first = ask_number(e, 19, b.block_begin);
     if (cancelled(e)) return false;
@@ -81,7 +74,8 @@ bool ask_range(core::Editor& e) {
 
 Choice ask_non_stop(core::Editor& e) {
   for (;;) {
-    const std::string answer = upper_cased(ask_text(e, non_stop_prompt, 30, 1, "N"));
+    const std::string answer =
+        upper_cased(ask_text(e, screen::prompt::non_stop_replacement, 30, 1, "N"));
     if (cancelled(e)) return Choice::cancelled;
     if (answer == "Y") return Choice::non_stop;
     if (answer == "N") return Choice::confirmed;
@@ -137,7 +131,7 @@ void replace_non_stop(core::Editor& e) {
     screen::redraw_all(e);
     return;
   }
-  screen::show_message(e, searching_message);
+  screen::show_message(e, screen::message::searching_line);
   const Pattern pattern(e.search_pattern);
   for (int line = e.search_first; line <= e.search_last; ++line) {
     show_searched_line(e, line);
@@ -164,9 +158,10 @@ void replace_confirmed(core::Editor& e) {
 }  // namespace
 
 void search_and_replace(core::Editor& e) {
-  e.search_pattern = upper_cased(ask_text(e, pattern_prompt, 15, 40, e.search_pattern));
+  e.search_pattern =
+      upper_cased(ask_text(e, screen::prompt::search_string, 15, 40, e.search_pattern));
   if (cancelled(e)) return;
-  e.replacement = ask_text(e, replacement_prompt, 16, 40, e.replacement);
+  e.replacement = ask_text(e, screen::prompt::replace_string, 16, 40, e.replacement);
   if (cancelled(e)) return;
   if (!ask_range(e)) return;
   const Choice choice = ask_non_stop(e);

@@ -12,8 +12,6 @@ namespace store {
 
 namespace {
 
-constexpr int max_lines_message = 15;
-
 int slot_array(const core::Editor& e) { return e.current_buffer; }
 int free_slot_stack(const core::Editor& e) { return 2 + e.current_buffer; }
 
@@ -35,7 +33,7 @@ void free_slot(core::Editor& e, int slot) {
 }
 
 void refuse_at_capacity(core::Editor& e) {
-  screen::show_message(e, max_lines_message);
+  screen::show_message(e, screen::message::max_lines_exceeded);
   e.console.get_key();
   e.op_result = 1;
   core::EditBuffer& b = e.buffer();
