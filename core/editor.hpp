@@ -16,7 +16,8 @@ namespace machine { struct Machine; }
 
 namespace core {
 
-enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
+// The mode of a buffer, in the order of the status line's mode names.
+enum class Mode { command, change, insert, help, dir };
 
 // How the lines of a text file end on disk, and what follows its text: nothing, one 1Ah, or
 // 1Ah filling up to the end of the last 128-byte record.
@@ -59,7 +60,7 @@ struct EditBuffer {
   int current_line = 0;     // 1-based line of the cursor
   int cursor_row = 0;       // screen row 1..24 of the current line
   int cursor_column = 0;    // window column from 0
-  int mode = command_mode;
+  Mode mode = Mode::command;
   std::string file_name;    // bare name, upper case; "" = not open
   std::string backup_name;
   int logged_disk = 0;      // 0 = A

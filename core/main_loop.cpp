@@ -37,8 +37,8 @@ void handle_one_key(Editor& e) {
     enter_command_mode(e);
     return;
   }
-  const int mode = e.buffer().mode;
-  if (mode == change_mode || mode == insert_mode) handle_text_mode(e);
+  const Mode mode = e.buffer().mode;
+  if (mode == Mode::change || mode == Mode::insert) handle_text_mode(e);
   else handle_command_mode(e);
 }
 

@@ -97,7 +97,7 @@ void show_first_screen(Editor& e) {
   b.current_line = 1;
   b.cursor_row = 1;
   b.cursor_column = 0;
-  b.mode = command_mode;
+  b.mode = Mode::command;
   screen::draw_window(e, b.current_line);
   screen::draw_status(e);
 }

@@ -45,7 +45,7 @@ bool enter_character(Editor& e, char c) {
     store::insert_lines(e, 1, 1);
     if (e.op_result != 0) return false;
   }
-  const bool insert = b.mode == insert_mode;
+  const bool insert = b.mode == Mode::insert;
   const std::string old_text = store::line_text(e, b.current_line);
   if (insert && static_cast<int>(old_text.size()) > max_edit_length) {
     sound_bell(e);
@@ -71,7 +71,7 @@ bool enter_character(Editor& e, char c) {
 void backspace(Editor& e) {
   if (e.buffer().cursor_column <= 0) return;
   column_left(e);
-  if (e.buffer().mode == insert_mode) {
+  if (e.buffer().mode == Mode::insert) {
     const std::string text = store::line_text(e, e.buffer().current_line);
     const int p = text_position(e) - 1;
     if (p < static_cast<int>(text.size())) {

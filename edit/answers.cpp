@@ -22,7 +22,7 @@ bool read_number_into(core::Editor& e, int prompt, int index, int& value) {
 }
 
 void end_on_escape(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::set_mode_cursor(e);
   screen::show_status(e);
 }

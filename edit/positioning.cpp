@@ -85,7 +85,7 @@ void jump_to_line(core::Editor& e) {
   const std::string answer = screen::read_field(e, screen::number_field, line_field_column,
                                                 line_field_length, std::to_string(e.jump_target));
   if (e.prompt_cancelled) {
-    b.mode = core::command_mode;
+    b.mode = core::Mode::command;
     screen::set_mode_cursor(e);
     screen::show_status(e);
     return;

@@ -118,7 +118,7 @@ void tab_command(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
   const int t = core::text_position(e);
   const int count = next_tab_stop(e.tab_stops, t) - t;
-  const bool insert = b.mode == core::insert_mode;
+  const bool insert = b.mode == core::Mode::insert;
   if (insert && !insert_blanks(e, t, count)) return;
   const int old_shift = e.horizontal_shift;
   for (int i = 0; i < count; ++i) core::advance_cursor(e);

@@ -44,7 +44,7 @@ void set_command_cursor(core::Editor& e) { e.console.set_cursor_shape(0x60, 11);
 
 // Way out A: only the status line is redrawn.
 void end_form_a(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
 }
 
@@ -110,11 +110,11 @@ void list_directory(core::Editor& e) {
                                         19, 40, default_pattern(e));
   e.last_pattern = pattern;
   if (e.prompt_cancelled) return end_form_a(e);
-  e.buffer().mode = core::dir_mode;
+  e.buffer().mode = core::Mode::dir;
   screen::draw_status(e);
   screen::move_cursor(e, 0, 0);
   screen::show_directory(e, pattern);
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   end_form_b(e);
 }
 

@@ -22,7 +22,7 @@ void print_bytes(core::Editor& e, std::string_view bytes) {
 void print_text(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (!ask_section(e, b, b.line_count, print_rules)) {
-    b.mode = core::command_mode;
+    b.mode = core::Mode::command;
     screen::show_status(e);
     return;
   }

@@ -25,7 +25,7 @@ std::string ask_letter(core::Editor& e, int prompt, int column) {
 }
 
 Outcome stay_in_command_mode(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return Outcome::stay;
 }

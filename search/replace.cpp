@@ -23,7 +23,7 @@ enum class Choice { non_stop, confirmed, cancelled };
 // An ESC at a question ends S in COMMAND mode.
 bool cancelled(core::Editor& e) {
   if (e.prompt_cancelled == 0) return false;
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return true;
 }

@@ -54,7 +54,7 @@ void finish_opening(core::Editor& e) {
   b.current_line = 1;
   b.cursor_row = 1;
   b.cursor_column = 0;
-  b.mode = core::command_mode;
+  b.mode = core::Mode::command;
 }
 
 // Reads the newly named file into the current buffer and puts the cursor on line 1. A file
