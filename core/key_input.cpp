@@ -37,7 +37,7 @@ void look_up_extended_key(Editor& e, int scan) {
   for (const console::ExtendedKey& row : e.build.extended_keys) {
     if (scan < row.first_scan || scan > row.last_scan) continue;
     e.key_code = row.key_code;
-    if (row.effect == console::KeySideEffect::force_shift_held) e.shift_held = -1;
+    if (row.effect == console::KeySideEffect::force_shift_held) e.shift_held = true;
     if (row.effect == console::KeySideEffect::cursor_column_one) e.buffer().cursor_column = 1;
     return;
   }
@@ -58,7 +58,7 @@ void record_word(Editor& e, std::uint16_t word) {
 }
 
 bool apply_shifted_key(Editor& e) {
-  if (e.shift_held == 0) return false;
+  if (!e.shift_held) return false;
   for (const console::ShiftedKey& row : e.build.shifted_keys) {
     if (e.raw_character != row.character) continue;
     e.key_code = row.key_code;
@@ -95,7 +95,7 @@ void read_key(Editor& e) {
   if (e.recording_key > 0) show_recording_indicator(e);
   const std::uint16_t word = next_key_word(e);
   // The shift state is the keyboard's at this moment, also during a playback.
-  e.shift_held = e.console.shift_key_down();
+  e.shift_held = e.console.shift_key_down() != 0;
   const int scan = word >> 8;
   const int character = word & 0xFF;
   e.raw_character = character == 0 ? scan : character;

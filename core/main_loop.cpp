@@ -32,7 +32,7 @@ void main_loop(Editor& e) {
 // ESC dispatches nothing, so the B and E repeat flags survive it.
 void handle_one_key(Editor& e) {
   read_key(e);
-  e.prompt_cancelled = 0;
+  e.prompt_cancelled = false;
   if (e.key_text.size() == 1 && e.key_text[0] == escape) {
     enter_command_mode(e);
     return;

@@ -83,7 +83,7 @@ void read_the_file(Editor& e) {
   guarded(e, [&] { files::read_buffer_file(e); });
   files::report_opened(e);
   if (e.op_result > 0) {
-    b.is_new_file = 1;
+    b.is_new_file = true;
     b.line_count = 0;
     return;
   }

@@ -18,7 +18,7 @@ std::string read_answer(core::Editor& e, int prompt, int index, const std::strin
 
 bool read_number_into(core::Editor& e, int prompt, int index, int& value) {
   value = screen::field_number(read_answer(e, prompt, index, std::to_string(value)));
-  return e.prompt_cancelled == 0;
+  return !e.prompt_cancelled;
 }
 
 void end_on_escape(core::Editor& e) {

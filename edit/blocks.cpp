@@ -94,7 +94,7 @@ void cursor_to_last_line(core::Editor& e) {
   }
   b.cursor_row = core::window_rows;
   screen::draw_window(e, b.line_count - (core::window_rows - 1));
-  e.repeat_end = 0;
+  e.repeat_end = false;
   screen::show_status(e);
 }
 

@@ -21,7 +21,7 @@ void last_line_to_bottom(core::Editor& e) {
   b.current_line = b.line_count;
   b.cursor_row = rows;
   screen::draw_window(e, b.line_count - (rows - 1));
-  e.repeat_end = 0;
+  e.repeat_end = false;
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ void beginning_of_screen_file(core::Editor& e) {
     screen::show_status(e);
     return;
   }
-  const bool to_first_line = e.repeat_beginning == 1;
+  const bool to_first_line = e.repeat_beginning;
   b.current_line = to_first_line ? 1 : core::top_line(e);
   b.cursor_row = 1;
-  e.repeat_beginning = 1;
+  e.repeat_beginning = true;
   if (to_first_line) screen::draw_window(e, 1);
   screen::show_status(e);
 }
@@ -63,7 +63,7 @@ void end_of_screen_file(core::Editor& e) {
   const bool was_shifted = e.horizontal_shift > 0;
   b.cursor_column = 0;
   e.horizontal_shift = 0;
-  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end == 1)) {
+  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end)) {
     last_line_to_bottom(e);
   } else {
     if (b.line_count < rows) {
@@ -72,7 +72,7 @@ void end_of_screen_file(core::Editor& e) {
     } else {
       b.current_line = old_top + rows - 1;
       b.cursor_row = rows;
-      e.repeat_end = 1;
+      e.repeat_end = true;
     }
     if (core::top_line(e) != old_top || was_shifted) screen::draw_window(e, core::top_line(e));
   }
@@ -95,7 +95,7 @@ void jump_to_line(core::Editor& e) {
   if (target >= b.line_count) {
     // E does nothing on the last line; the status line must still replace the prompt.
     const bool moves = b.current_line < b.line_count;
-    e.repeat_end = 1;
+    e.repeat_end = true;
     end_of_screen_file(e);
     if (!moves) screen::show_status(e);
     return;

@@ -71,7 +71,7 @@ void switch_buffers(core::Editor& e) {
 
 // Saves the alternate buffer when the user wants it; false when it must stay open.
 bool alternate_may_close(core::Editor& e) {
-  if (e.buffer().cannot_save != 0) return true;
+  if (e.buffer().cannot_save) return true;
   const std::string answer = ask_yes_no(e, screen::prompt::save_it_first, 23);
   if (answer == "Y") {
     screen::show_message(e, screen::message::saving_alternate);

@@ -54,15 +54,15 @@ Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int column, int me
 Outcome save_buffers(core::Editor& e) {
   const bool alternate_open = !e.buffers[1].file_name.empty();
   if (!alternate_open) {
-    if (e.buffers[0].cannot_save != 0) return Outcome::go_on;
+    if (e.buffers[0].cannot_save) return Outcome::go_on;
     return save_current(e, screen::message::saving_file);
   }
-  if (e.buffers[0].cannot_save == 0 &&
+  if (!e.buffers[0].cannot_save &&
       offer_buffer(e, 0, screen::prompt::save_primary, 29, screen::message::saving_primary) ==
           Outcome::stay) {
     return Outcome::stay;
   }
-  if (e.buffers[1].cannot_save != 0) return Outcome::go_on;
+  if (e.buffers[1].cannot_save) return Outcome::go_on;
   return offer_buffer(e, 1, screen::prompt::save_alternate, 31, screen::message::saving_alternate);
 }
 

@@ -153,7 +153,7 @@ void ask_file_name(core::Editor& e) {
     show_prompt(e, prompt::file_name);
     const std::string answer =
         upper_case(read_field(e, field.type, field.column, field.max_length, ""));
-    if (e.prompt_cancelled == 1) {
+    if (e.prompt_cancelled) {
       if (e.current_buffer == 0) continue;
       e.buffer().file_name.clear();
       return;

@@ -44,7 +44,7 @@ void save_primary_line_map(core::Editor& e) {
 void finish_opening(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (e.op_result > 0) {
-    b.is_new_file = 1;
+    b.is_new_file = true;
     b.line_count = 0;
   } else {
     b.backup_name = files::backup_name_of(b.file_name);

@@ -37,7 +37,7 @@ void refuse_at_capacity(core::Editor& e) {
   e.console.get_key();
   e.op_result = 1;
   core::EditBuffer& b = e.buffer();
-  b.cannot_save = 1;
+  b.cannot_save = true;
   if (b.cannot_save_why == core::CannotSave::no) b.cannot_save_why = core::CannotSave::line_limit;
 }
 
