@@ -8,8 +8,7 @@
 namespace edit {
 
 std::string read_answer(core::Editor& e, int prompt, int index, const std::string& initial) {
-  const screen::PromptField f = screen::prompt_field(prompt, index);
-  std::string answer = screen::read_field(e, f.type, f.column, f.max_length, initial);
+  std::string answer = screen::read_prompt_field(e, prompt, index, initial);
   for (char& c : answer) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

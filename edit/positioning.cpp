@@ -12,8 +12,6 @@ namespace edit {
 namespace {
 
 constexpr int rows = core::window_rows;
-constexpr int line_field_column = 6;
-constexpr int line_field_length = 4;
 
 // The last line on the bottom row.
 void last_line_to_bottom(core::Editor& e) {
@@ -82,8 +80,8 @@ void end_of_screen_file(core::Editor& e) {
 void jump_to_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   screen::show_prompt(e, screen::prompt::line);
-  const std::string answer = screen::read_field(e, screen::number_field, line_field_column,
-                                                line_field_length, std::to_string(e.jump_target));
+  const std::string answer =
+      screen::read_prompt_field(e, screen::prompt::line, 0, std::to_string(e.jump_target));
   if (e.prompt_cancelled) {
     b.mode = core::Mode::command;
     screen::set_mode_cursor(e);

@@ -7,9 +7,8 @@
 
 namespace files {
 
-// show_prompt(prompt), then read_field(type, column, max_length, initial), upper-cased
-// (a..z only). The caller tests e.prompt_cancelled first.
-std::string ask_upper(core::Editor& e, int prompt, int type, int column, int max_length,
-                      const std::string& initial);
+// show_prompt(prompt), then its field read from `initial`, upper-cased (a..z only). The
+// caller tests e.prompt_cancelled first.
+std::string ask_upper(core::Editor& e, int prompt, const std::string& initial);
 
 }  // namespace files

@@ -132,6 +132,11 @@ PromptField prompt_field(int n, int index) {
   return prompts.at(static_cast<std::size_t>(n - 1)).fields.at(static_cast<std::size_t>(index));
 }
 
+std::string read_prompt_field(core::Editor& e, int n, int index, const std::string& initial) {
+  const PromptField f = prompt_field(n, index);
+  return read_field(e, f.type, f.column, f.max_length, initial);
+}
+
 void show_message(core::Editor& e, int n) {
   const core::EditBuffer& b = e.buffer();
   move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);

@@ -30,6 +30,8 @@ struct PromptField {
 // Field `index` (0-based) of prompt n; prompts 4 and 6 have three and two, prompt 2 none
 // (it is never shown: type 0).
 PromptField prompt_field(int n, int index = 0);
+// Reads field `index` of prompt n (already shown) with read_field, starting from `initial`.
+std::string read_prompt_field(core::Editor& e, int n, int index, const std::string& initial);
 
 // Asks "FILE NAME:" until a usable name is given (primary) or ESC (alternate: file_name "").
 // The drive and directory given with the name become the buffer's.
