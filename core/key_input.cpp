@@ -95,7 +95,7 @@ void read_key(Editor& e) {
   if (e.recording_key > 0) show_recording_indicator(e);
   const std::uint16_t word = next_key_word(e);
   // The shift state is the keyboard's at this moment, also during a playback.
-  e.shift_held = e.console.shift_key_down() != 0;
+  e.shift_held = e.console.shift_key_down();
   const int scan = word >> 8;
   const int character = word & 0xFF;
   e.raw_character = character == 0 ? scan : character;
