@@ -111,7 +111,7 @@ struct Editor {
 
   // Key input (results of read_key) and dispatch.
   std::string key_text;       // one character, or empty for a recognised extended key
-  int key_code = 0;           // 1..63 or 0
+  int key_code = 0;           // a command code (console/command_codes.hpp) or 0
   bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
   int raw_character = 0;      // character code of the key, or its scan code when extended
   bool key_played = false;    // the key came from a playback, not the keyboard
