@@ -22,76 +22,78 @@
 namespace core {
 namespace {
 
+namespace command = console::command;
+
 struct CommandSlot {
   int code;
   Handler handler;
 };
 
-// code, handler (the name in the comment is the handler the slot takes when it exists)
+// code, handler
 constexpr std::array<CommandSlot, command_count> command_table{{
-    {1, edit::line_up},
-    {2, edit::line_down},
-    {3, edit::page_up},
-    {4, edit::page_down},
-    {5, edit::column_right},
-    {6, edit::column_left},
-    {7, edit::append_next_line},
-    {8, edit::mark_block_begin},
-    {9, edit::change_case_of_character},
-    {10, edit::delete_word},
-    {11, edit::mark_block_end},
-    {12, no_operation},   // ^F
-    {13, edit::get_line},
-    {14, no_operation},   // ^H (BS)
-    {15, edit::tab_command},
-    {16, edit::line_ends},
-    {17, edit::kiss_command},
-    {18, edit::left_word},
-    {19, edit::return_command},
-    {20, screen::toggle_line_numbers},
-    {21, no_operation},   // ^O
-    {22, edit::parenthesis_switch_command},
-    {23, no_operation},   // ^Q
-    {24, edit::right_word},
-    {25, search::search_next},
-    {26, edit::set_tab_stop},
-    {27, edit::unkill},
-    {28, no_operation},   // ^V
-    {29, edit::show_memory_disk_path},
-    {30, search::execute_replacement},
-    {31, edit::yank_line},
-    {32, edit::zap_to_end_of_line},
-    {33, no_operation},   // A
-    {34, edit::beginning_of_screen_file},
-    {35, change_mode_command},
-    {36, edit::delete_character},
-    {37, edit::end_of_screen_file},
-    {38, files::file_operation},
-    {39, no_operation},   // G
-    {40, screen::show_help},
-    {41, insert_mode_command},
-    {42, edit::jump_to_line},
-    {43, edit::kill_line},
-    {44, edit::lower_case_line},
-    {45, edit::move_text},
-    {46, screen::toggle_line_numbers},
-    {47, edit::open_line},
-    {48, files::print_text},
-    {49, files::quit},
-    {50, edit::remove_text},
-    {51, search::search_and_replace},
-    {52, edit::tabulate},
-    {53, edit::upper_case_line},
-    {54, no_operation},   // V
-    {55, no_operation},   // W
-    {56, no_operation},   // X
-    {57, no_operation},   // Y
-    {58, edit::zap_to_end_of_line},
-    {59, edit::push_kill},
-    {60, insert_switch_command},
-    {61, edit::break_line},
-    {62, function_key_command},
-    {63, erase_recording_command},
+    {command::cursor_up, edit::line_up},
+    {command::cursor_down, edit::line_down},
+    {command::page_up, edit::page_up},
+    {command::page_down, edit::page_down},
+    {command::cursor_right, edit::column_right},
+    {command::cursor_left, edit::column_left},
+    {command::append_next_line, edit::append_next_line},
+    {command::block_begin, edit::mark_block_begin},
+    {command::change_case, edit::change_case_of_character},
+    {command::delete_word, edit::delete_word},
+    {command::block_end, edit::mark_block_end},
+    {command::ctrl_f, no_operation},
+    {command::get_line, edit::get_line},
+    {command::backspace, no_operation},
+    {command::tab, edit::tab_command},
+    {command::line_ends, edit::line_ends},
+    {command::kiss, edit::kiss_command},
+    {command::left_word, edit::left_word},
+    {command::new_line, edit::return_command},
+    {command::line_numbers_ctrl, screen::toggle_line_numbers},
+    {command::ctrl_o, no_operation},
+    {command::parenthesis_switch, edit::parenthesis_switch_command},
+    {command::ctrl_q, no_operation},
+    {command::right_word, edit::right_word},
+    {command::search, search::search_next},
+    {command::set_tab_stop, edit::set_tab_stop},
+    {command::unkill, edit::unkill},
+    {command::ctrl_v, no_operation},
+    {command::show_memory, edit::show_memory_disk_path},
+    {command::execute_replacement, search::execute_replacement},
+    {command::yank_line, edit::yank_line},
+    {command::zap_ctrl, edit::zap_to_end_of_line},
+    {command::letter_a, no_operation},
+    {command::beginning, edit::beginning_of_screen_file},
+    {command::change_mode, change_mode_command},
+    {command::delete_character, edit::delete_character},
+    {command::end, edit::end_of_screen_file},
+    {command::file_operation, files::file_operation},
+    {command::letter_g, no_operation},
+    {command::help, screen::show_help},
+    {command::insert_mode, insert_mode_command},
+    {command::jump_to_line, edit::jump_to_line},
+    {command::kill_line, edit::kill_line},
+    {command::lower_case, edit::lower_case_line},
+    {command::move_text, edit::move_text},
+    {command::line_numbers, screen::toggle_line_numbers},
+    {command::open_line, edit::open_line},
+    {command::print_text, files::print_text},
+    {command::quit, files::quit},
+    {command::remove_text, edit::remove_text},
+    {command::search_and_replace, search::search_and_replace},
+    {command::tabulate, edit::tabulate},
+    {command::upper_case, edit::upper_case_line},
+    {command::letter_v, no_operation},
+    {command::letter_w, no_operation},
+    {command::letter_x, no_operation},
+    {command::letter_y, no_operation},
+    {command::zap, edit::zap_to_end_of_line},
+    {command::push_kill, edit::push_kill},
+    {command::insert_switch, insert_switch_command},
+    {command::break_line, edit::break_line},
+    {command::function_key, function_key_command},
+    {command::erase_recording, erase_recording_command},
 }};
 
 constexpr bool codes_in_order() {

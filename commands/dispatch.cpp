@@ -1,14 +1,15 @@
 #include "commands/dispatch.hpp"
 
 #include "commands/command_table.hpp"
+#include "console/command_codes.hpp"
 
 namespace core {
 
 // B and E repeat only when nothing else was dispatched in between, so every other command
 // clears their flags here; keys that dispatch nothing leave them.
 void dispatch_command(Editor& e) {
-  if (e.command_code != 34) e.repeat_beginning = 0;
-  if (e.command_code != 37) e.repeat_end = 0;
+  if (e.command_code != console::command::beginning) e.repeat_beginning = false;
+  if (e.command_code != console::command::end) e.repeat_end = false;
   command_handler(e.command_code)(e);
 }
 

@@ -1,6 +1,7 @@
 #include "commands/main_loop.hpp"
 
 #include "commands/dispatch.hpp"
+#include "console/command_codes.hpp"
 #include "core/key_input.hpp"
 #include "commands/mode_commands.hpp"
 #include "core/run_error.hpp"
@@ -15,9 +16,6 @@ namespace core {
 namespace {
 
 constexpr char escape = 27;
-constexpr int first_letter_code = 33;  // A; Z is 58
-constexpr int out_of_memory_message = 7;
-constexpr int error_message = 8;
 
 }  // namespace
 
@@ -34,13 +32,13 @@ void main_loop(Editor& e) {
 // ESC dispatches nothing, so the B and E repeat flags survive it.
 void handle_one_key(Editor& e) {
   read_key(e);
-  e.prompt_cancelled = 0;
+  e.prompt_cancelled = false;
   if (e.key_text.size() == 1 && e.key_text[0] == escape) {
     enter_command_mode(e);
     return;
   }
-  const int mode = e.buffer().mode;
-  if (mode == change_mode || mode == insert_mode) handle_text_mode(e);
+  const Mode mode = e.buffer().mode;
+  if (mode == Mode::change || mode == Mode::insert) handle_text_mode(e);
   else handle_command_mode(e);
 }
 
@@ -63,12 +61,13 @@ void handle_command_mode(Editor& e) {
   if (e.key_text.size() != 1) return;
   char letter = e.key_text[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + first_letter_code);
+  if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + console::command::first_letter);
 }
 
 void error_handler(Editor& e, const std::string& code) {
   e.error_code = code;
-  screen::show_message(e, code == "om" ? out_of_memory_message : error_message);
+  namespace message = screen::message;
+  screen::show_message(e, code == "om" ? message::not_enough_memory : message::error);
   if (e.open_file_number > 0) {
     machine::dos::close_file(e.machine, e.open_file_handle);
     e.open_file_number = 0;

@@ -5,7 +5,7 @@
 namespace core {
 namespace {
 
-void set_mode(Editor& e, int mode) {
+void set_mode(Editor& e, Mode mode) {
   e.buffer().mode = mode;
   screen::set_mode_cursor(e);
 }
@@ -13,25 +13,25 @@ void set_mode(Editor& e, int mode) {
 }  // namespace
 
 void change_mode_command(Editor& e) {
-  set_mode(e, change_mode);
+  set_mode(e, Mode::change);
   screen::draw_status(e);
 }
 
 void insert_mode_command(Editor& e) {
-  set_mode(e, insert_mode);
+  set_mode(e, Mode::insert);
   screen::draw_status(e);
 }
 
 // INSERT goes to CHANGE; every other mode (HELP and DIR included) goes to INSERT.
 void insert_switch_command(Editor& e) {
-  set_mode(e, e.buffer().mode == insert_mode ? change_mode : insert_mode);
+  set_mode(e, e.buffer().mode == Mode::insert ? Mode::change : Mode::insert);
   screen::show_status(e);
 }
 
 void no_operation(Editor&) {}
 
 void enter_command_mode(Editor& e) {
-  set_mode(e, command_mode);
+  set_mode(e, Mode::command);
   screen::draw_status(e);
 }
 

@@ -83,7 +83,7 @@ void read_the_file(Editor& e) {
   guarded(e, [&] { files::read_buffer_file(e); });
   files::report_opened(e);
   if (e.op_result > 0) {
-    b.is_new_file = 1;
+    b.is_new_file = true;
     b.line_count = 0;
     return;
   }
@@ -97,7 +97,7 @@ void show_first_screen(Editor& e) {
   b.current_line = 1;
   b.cursor_row = 1;
   b.cursor_column = 0;
-  b.mode = command_mode;
+  b.mode = Mode::command;
   screen::draw_window(e, b.current_line);
   screen::draw_status(e);
 }

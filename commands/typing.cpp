@@ -41,7 +41,7 @@ bool enter_character(Editor& e, char c) {
     screen::insert_lines(e, 1, 1);
     if (e.op_result != 0) return false;
   }
-  const bool insert = b.mode == insert_mode;
+  const bool insert = b.mode == Mode::insert;
   const std::string old_text = store::line_text(e, b.current_line);
   if (insert && static_cast<int>(old_text.size()) > max_edit_length) {
     sound_bell(e);
@@ -56,7 +56,7 @@ bool enter_character(Editor& e, char c) {
   const std::string text = typed_text(old_text, p, c, insert);
   store::set_line_text(e, b.current_line, text);
   screen::draw_line(e, b.cursor_row, b.current_line, text);
-  if (e.parenthesis_switch == 1) edit::kiss(e, 1);
+  if (e.parenthesis_switch) edit::kiss(e, 1);
   edit::column_right(e);
   return true;
 }
@@ -73,7 +73,7 @@ bool is_backspace(const Editor& e) {
 void backspace(Editor& e) {
   if (e.buffer().cursor_column <= 0) return;
   edit::column_left(e);
-  if (e.buffer().mode == insert_mode) {
+  if (e.buffer().mode == Mode::insert) {
     const std::string text = store::line_text(e, e.buffer().current_line);
     const int p = edit::text_position(e) - 1;
     if (p < static_cast<int>(text.size())) {

@@ -8,7 +8,7 @@ namespace console {
 
 enum class KeySideEffect : std::uint8_t {
   none,
-  force_shift_held,    // Ctrl-Right: shift_held = -1
+  force_shift_held,    // Ctrl-Right: shift_held set
   cursor_column_one,   // Ctrl-Left: cursor_column of the current buffer = 1
 };
 

@@ -15,8 +15,8 @@ class Console {
 
   // Waits for a key; scan code * 256 + character code (0 for an extended key).
   virtual std::uint16_t get_key() = 0;
-  // -1 when a shift key is down (for the key last taken), else 0.
-  virtual std::int16_t shift_key_down() = 0;
+  // Whether a shift key is down (for the key last taken).
+  virtual bool shift_key_down() = 0;
   // 0 = ready; above 0 = the error bits the build tests, times 256.
   virtual std::uint16_t printer_status() = 0;
   // Loads registers from the arguments by the function's layout and calls the video BIOS.

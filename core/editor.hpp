@@ -29,7 +29,8 @@ struct LineStore {
   std::vector<std::uint32_t> group_largest;          // largest over a group of buckets
 };
 
-enum Mode : int { command_mode = 0, change_mode = 1, insert_mode = 2, help_mode = 3, dir_mode = 4 };
+// The mode of a buffer, in the order of the status line's mode names.
+enum class Mode { command, change, insert, help, dir };
 
 // How the lines of a text file end on disk, and what follows its text: nothing, one 1Ah, or
 // 1Ah filling up to the end of the last 128-byte record.
@@ -72,7 +73,7 @@ struct EditBuffer {
   int current_line = 0;     // 1-based line of the cursor
   int cursor_row = 0;       // screen row 1..24 of the current line
   int cursor_column = 0;    // window column from 0
-  int mode = command_mode;
+  Mode mode = Mode::command;
   std::string file_name;    // bare name, upper case; "" = not open
   std::string backup_name;
   int logged_disk = 0;      // 0 = A
@@ -80,8 +81,8 @@ struct EditBuffer {
   int line_count = 0;
   int max_lines = 0;        // at most 9999
   int free_slot_count = 0;
-  int is_new_file = 0;
-  int cannot_save = 0;
+  bool is_new_file = false;  // its file did not exist when the buffer was opened
+  bool cannot_save = false;  // a save would lose text; cannot_save_why tells why
   CannotSave cannot_save_why = CannotSave::no;
   int block_begin = 0;      // 0 = no mark
   int block_end = 0;
@@ -119,18 +120,18 @@ struct Editor {
   // Shared display settings.
   int horizontal_shift = 0;   // steps of 8 columns
   int number_width = 0;       // 0 or 5
-  int parenthesis_switch = 0;
+  bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
 
   // Key input (results of read_key) and dispatch.
   std::string key_text;       // one character, or empty for a recognised extended key
-  int key_code = 0;           // 1..63 or 0
-  int shift_held = 0;         // -1 or 0
+  int key_code = 0;           // a command code (console/command_codes.hpp) or 0
+  bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
   int raw_character = 0;      // character code of the key, or its scan code when extended
   bool key_played = false;    // the key came from a playback, not the keyboard
   int command_code = 0;
-  int repeat_beginning = 0;
-  int repeat_end = 0;
-  int prompt_cancelled = 0;
+  bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
+  bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
+  bool prompt_cancelled = false;  // the last prompt was left with ESC
   int op_result = 0;
   std::string error_code;     // two letters of the run-time error being reported
 

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "console/command_codes.hpp"
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
 
 namespace core {
 namespace {
 
-constexpr int function_key_code = 62;
-constexpr int erase_key_code = 63;
 constexpr int indicator_cell = 68;  // row 0, column 68
 constexpr int indicator_width = 12;
 
@@ -38,7 +37,7 @@ void look_up_extended_key(Editor& e, int scan) {
   for (const console::ExtendedKey& row : e.build.extended_keys) {
     if (scan < row.first_scan || scan > row.last_scan) continue;
     e.key_code = row.key_code;
-    if (row.effect == console::KeySideEffect::force_shift_held) e.shift_held = -1;
+    if (row.effect == console::KeySideEffect::force_shift_held) e.shift_held = true;
     if (row.effect == console::KeySideEffect::cursor_column_one) e.buffer().cursor_column = 1;
     return;
   }
@@ -59,7 +58,7 @@ void record_word(Editor& e, std::uint16_t word) {
 }
 
 bool apply_shifted_key(Editor& e) {
-  if (e.shift_held == 0) return false;
+  if (!e.shift_held) return false;
   for (const console::ShiftedKey& row : e.build.shifted_keys) {
     if (e.raw_character != row.character) continue;
     e.key_code = row.key_code;
@@ -101,12 +100,16 @@ void read_key(Editor& e) {
   const int character = word & 0xFF;
   e.raw_character = character == 0 ? scan : character;
   if (character == 0) look_up_extended_key(e, scan);
-  if (e.recording_key > 0 && e.key_code != function_key_code && e.key_code != erase_key_code) {
+  if (e.recording_key > 0 && e.key_code != console::command::function_key &&
+      e.key_code != console::command::erase_recording) {
     record_word(e, word);
   }
   if (e.key_code == 0) e.key_text = std::string(1, static_cast<char>(e.raw_character));
   if (apply_shifted_key(e)) return;
-  if (e.raw_character >= 1 && e.raw_character <= 26) e.key_code = e.raw_character + 6;
+  // ^A..^Z
+  if (e.raw_character >= 1 && e.raw_character <= 26) {
+    e.key_code = console::command::first_control + e.raw_character - 1;
+  }
 }
 
 int recording_word_at(const std::string& recording, int n) {

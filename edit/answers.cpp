@@ -8,8 +8,7 @@
 namespace edit {
 
 std::string read_answer(core::Editor& e, int prompt, int index, const std::string& initial) {
-  const screen::PromptField f = screen::prompt_field(prompt, index);
-  std::string answer = screen::read_field(e, f.type, f.column, f.max_length, initial);
+  std::string answer = screen::read_prompt_field(e, prompt, index, initial);
   for (char& c : answer) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -18,11 +17,11 @@ std::string read_answer(core::Editor& e, int prompt, int index, const std::strin
 
 bool read_number_into(core::Editor& e, int prompt, int index, int& value) {
   value = screen::field_number(read_answer(e, prompt, index, std::to_string(value)));
-  return e.prompt_cancelled == 0;
+  return !e.prompt_cancelled;
 }
 
 void end_on_escape(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::set_mode_cursor(e);
   screen::show_status(e);
 }

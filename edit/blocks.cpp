@@ -14,10 +14,6 @@
 namespace edit {
 namespace {
 
-constexpr int move_prompt = 4;      // source begin, source end, destination
-constexpr int remove_source_prompt = 5;
-constexpr int section_prompt = 6;   // section begin, section end
-
 // Asks for the range into the marks: a begin within the text, an end not below the begin
 // (lowered to the last line). False when a field was left with ESC; the answers given so far
 // stay in the marks.
@@ -40,7 +36,7 @@ bool ask_range(core::Editor& e, int prompt) {
 bool ask_destination(core::Editor& e, int& destination) {
   do {
     destination = e.buffer().current_line;
-    if (!read_number_into(e, move_prompt, 2, destination)) return false;
+    if (!read_number_into(e, screen::prompt::move, 2, destination)) return false;
   } while (destination < 1);
   if (destination > e.buffer().line_count) destination = e.buffer().line_count;
   return true;
@@ -99,7 +95,7 @@ void cursor_to_last_line(core::Editor& e) {
   }
   b.cursor_row = core::window_rows;
   screen::draw_window(e, b.line_count - (core::window_rows - 1));
-  e.repeat_end = 0;
+  e.repeat_end = false;
   screen::show_status(e);
 }
 
@@ -118,13 +114,15 @@ void mark_block_end(core::Editor& e) {
 void move_text(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   int destination = 0;
-  if (!ask_range(e, move_prompt) || !ask_destination(e, destination)) return end_on_escape(e);
+  if (!ask_range(e, screen::prompt::move) || !ask_destination(e, destination)) {
+    return end_on_escape(e);
+  }
   const Copy c{b.block_begin, b.block_end, destination, b.block_end - b.block_begin + 1};
   screen::insert_lines(e, c.destination, c.count);
   if (e.op_result != 0) return;
   copy_into_new_lines(e, c);
-  screen::show_prompt(e, remove_source_prompt);
-  const std::string answer = read_answer(e, remove_source_prompt, 0, "N");
+  screen::show_prompt(e, screen::prompt::remove_source);
+  const std::string answer = read_answer(e, screen::prompt::remove_source, 0, "N");
   if (e.prompt_cancelled) {
     // The copy is in the text already, so the window must show it.
     screen::draw_window(e, edit::top_line(e));
@@ -136,7 +134,7 @@ void move_text(core::Editor& e) {
 
 void remove_text(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (!ask_range(e, section_prompt)) return end_on_escape(e);
+  if (!ask_range(e, screen::prompt::section)) return end_on_escape(e);
   const int first = b.block_begin;
   store::delete_lines(e, b.block_begin, b.block_end);
   b.block_begin = 0;

@@ -133,7 +133,7 @@ void return_command(core::Editor& e) {
     if (e.op_result != 0) return;
   }
   const bool on_last_line = b.current_line >= b.line_count;
-  const bool insert = b.mode == core::insert_mode;
+  const bool insert = b.mode == core::Mode::insert;
   if (on_last_line || insert) {
     screen::insert_lines(e, on_last_line ? b.line_count + 1 : b.current_line + 1, 1);
     if (e.op_result != 0) {

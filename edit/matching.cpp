@@ -142,7 +142,7 @@ void kiss(core::Editor& e, int seconds) {
   if (q > static_cast<int>(text.size())) return;
   const BracketPair* p = pair_of(text[static_cast<std::size_t>(q - 1)]);
   if (p == nullptr) return;
-  screen::show_message(e, 5);
+  screen::show_message(e, screen::message::matching);
   const Found f = scan(e, *p, q);
   if (!f.found) {
     screen::show_status(e);
@@ -154,7 +154,7 @@ void kiss(core::Editor& e, int seconds) {
 void kiss_command(core::Editor& e) { kiss(e, 2); }
 
 void parenthesis_switch_command(core::Editor& e) {
-  e.parenthesis_switch = e.parenthesis_switch ? 0 : 1;
+  e.parenthesis_switch = !e.parenthesis_switch;
   screen::show_status(e);
 }
 

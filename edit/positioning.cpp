@@ -12,10 +12,6 @@ namespace edit {
 namespace {
 
 constexpr int rows = core::window_rows;
-constexpr int line_prompt = 3;
-constexpr int memory_message = 6;
-constexpr int line_field_column = 6;
-constexpr int line_field_length = 4;
 
 // The last line on the bottom row.
 void last_line_to_bottom(core::Editor& e) {
@@ -23,7 +19,7 @@ void last_line_to_bottom(core::Editor& e) {
   b.current_line = b.line_count;
   b.cursor_row = rows;
   screen::draw_window(e, b.line_count - (rows - 1));
-  e.repeat_end = 0;
+  e.repeat_end = false;
 }
 
 }  // namespace
@@ -48,10 +44,10 @@ void beginning_of_screen_file(core::Editor& e) {
     screen::show_status(e);
     return;
   }
-  const bool to_first_line = e.repeat_beginning == 1;
+  const bool to_first_line = e.repeat_beginning;
   b.current_line = to_first_line ? 1 : edit::top_line(e);
   b.cursor_row = 1;
-  e.repeat_beginning = 1;
+  e.repeat_beginning = true;
   if (to_first_line) screen::draw_window(e, 1);
   screen::show_status(e);
 }
@@ -65,7 +61,7 @@ void end_of_screen_file(core::Editor& e) {
   const bool was_shifted = e.horizontal_shift > 0;
   b.cursor_column = 0;
   e.horizontal_shift = 0;
-  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end == 1)) {
+  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end)) {
     last_line_to_bottom(e);
   } else {
     if (b.line_count < rows) {
@@ -74,7 +70,7 @@ void end_of_screen_file(core::Editor& e) {
     } else {
       b.current_line = old_top + rows - 1;
       b.cursor_row = rows;
-      e.repeat_end = 1;
+      e.repeat_end = true;
     }
     if (edit::top_line(e) != old_top || was_shifted) screen::draw_window(e, edit::top_line(e));
   }
@@ -83,11 +79,11 @@ void end_of_screen_file(core::Editor& e) {
 
 void jump_to_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  screen::show_prompt(e, line_prompt);
-  const std::string answer = screen::read_field(e, screen::number_field, line_field_column,
-                                                line_field_length, std::to_string(e.jump_target));
+  screen::show_prompt(e, screen::prompt::line);
+  const std::string answer =
+      screen::read_prompt_field(e, screen::prompt::line, 0, std::to_string(e.jump_target));
   if (e.prompt_cancelled) {
-    b.mode = core::command_mode;
+    b.mode = core::Mode::command;
     screen::set_mode_cursor(e);
     screen::show_status(e);
     return;
@@ -97,7 +93,7 @@ void jump_to_line(core::Editor& e) {
   if (target >= b.line_count) {
     // E does nothing on the last line; the status line must still replace the prompt.
     const bool moves = b.current_line < b.line_count;
-    e.repeat_end = 1;
+    e.repeat_end = true;
     end_of_screen_file(e);
     if (!moves) screen::show_status(e);
     return;
@@ -109,9 +105,10 @@ void jump_to_line(core::Editor& e) {
 
 // A deep path runs the message on into row 1; then the window is drawn again over it.
 void show_memory_disk_path(core::Editor& e) {
-  screen::show_message(e, memory_message);
-  const std::size_t end = static_cast<std::size_t>(screen::message_column(memory_message)) +
-                          screen::message_text(e, memory_message).size();
+  screen::show_message(e, screen::message::memory_disk_path);
+  const std::size_t end =
+      static_cast<std::size_t>(screen::message_column(screen::message::memory_disk_path)) +
+      screen::message_text(e, screen::message::memory_disk_path).size();
   e.console.get_key();
   if (end > static_cast<std::size_t>(screen::screen_columns)) screen::redraw_all(e);
   else screen::show_status(e);

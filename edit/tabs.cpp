@@ -19,8 +19,6 @@ namespace {
 
 constexpr int tab_width = 8;
 constexpr char tab_character = 9;
-constexpr int tabulate_prompt = 7;
-constexpr int expanding_message = 11;
 
 std::vector<int> listed_stops(const std::string& tab_stops) {
   std::vector<int> stops;
@@ -80,7 +78,7 @@ bool insert_blanks(core::Editor& e, int t, int count) {
 // Each line is stored only when it holds a tab; a waiting key leaves the lines after the
 // present one as they are.
 void expand_every_line(core::Editor& e) {
-  screen::show_message(e, expanding_message);
+  screen::show_message(e, screen::message::expanding_tabs);
   for (int line = 1; line <= e.buffer().line_count; ++line) {
     const std::string text = store::line_text(e, line);
     if (text.find(tab_character) != std::string::npos) {
@@ -121,7 +119,7 @@ void tab_command(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
   const int t = edit::text_position(e);
   const int count = next_tab_stop(e.tab_stops, t) - t;
-  const bool insert = b.mode == core::insert_mode;
+  const bool insert = b.mode == core::Mode::insert;
   if (insert && !insert_blanks(e, t, count)) return;
   const int old_shift = e.horizontal_shift;
   for (int i = 0; i < count; ++i) edit::advance_cursor(e);
@@ -145,8 +143,8 @@ void set_tab_stop(core::Editor& e) {
 
 void tabulate(core::Editor& e) {
   for (;;) {
-    screen::show_prompt(e, tabulate_prompt);
-    const std::string answer = read_answer(e, tabulate_prompt, 0, "");
+    screen::show_prompt(e, screen::prompt::tabulate_option);
+    const std::string answer = read_answer(e, screen::prompt::tabulate_option, 0, "");
     if (e.prompt_cancelled) return end_on_escape(e);
     if (answer == "D") {
       e.tab_stops.clear();

@@ -46,7 +46,7 @@ void save_primary_line_map(core::Editor& e) {
 void finish_opening(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (e.op_result > 0) {
-    b.is_new_file = 1;
+    b.is_new_file = true;
     b.line_count = 0;
   } else {
     b.backup_name = core::backup_name_of(b.file_name);
@@ -56,7 +56,7 @@ void finish_opening(core::Editor& e) {
   b.current_line = 1;
   b.cursor_row = 1;
   b.cursor_column = 0;
-  b.mode = core::command_mode;
+  b.mode = core::Mode::command;
 }
 
 // Reads the newly named file into the current buffer and puts the cursor on line 1. A file

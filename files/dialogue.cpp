@@ -5,10 +5,9 @@
 
 namespace files {
 
-std::string ask_upper(core::Editor& e, int prompt, int type, int column, int max_length,
-                      const std::string& initial) {
+std::string ask_upper(core::Editor& e, int prompt, const std::string& initial) {
   screen::show_prompt(e, prompt);
-  std::string answer = screen::read_field(e, type, column, max_length, initial);
+  std::string answer = screen::read_prompt_field(e, prompt, 0, initial);
   for (char& c : answer) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

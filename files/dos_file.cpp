@@ -126,7 +126,7 @@ bool truncate_tracked(core::Editor& e) {
 }
 
 void report_disk_full(core::Editor& e) {
-  screen::show_message(e, message::disk_full);
+  screen::show_message(e, screen::message::out_of_disk_space);
   e.console.get_key();
 }
 

@@ -45,7 +45,7 @@ void set_command_cursor(core::Editor& e) { e.console.set_cursor_shape(0x60, 11);
 
 // Way out A: only the status line is redrawn.
 void end_form_a(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
 }
 
@@ -56,9 +56,9 @@ void end_form_b(core::Editor& e) {
 }
 
 // Asks `prompt` until the answer is Y or N; "" when cancelled.
-std::string ask_yes_no(core::Editor& e, int prompt, int column) {
+std::string ask_yes_no(core::Editor& e, int prompt) {
   for (;;) {
-    const std::string answer = ask_upper(e, prompt, screen::text_field, column, 1, "N");
+    const std::string answer = ask_upper(e, prompt, "N");
     if (e.prompt_cancelled) return "";
     if (answer == "Y" || answer == "N") return answer;
   }
@@ -72,10 +72,10 @@ void switch_buffers(core::Editor& e) {
 
 // Saves the alternate buffer when the user wants it; false when it must stay open.
 bool alternate_may_close(core::Editor& e) {
-  if (e.buffer().cannot_save != 0) return true;
-  const std::string answer = ask_yes_no(e, prompt::save_first, 23);
+  if (e.buffer().cannot_save) return true;
+  const std::string answer = ask_yes_no(e, screen::prompt::save_it_first);
   if (answer == "Y") {
-    screen::show_message(e, message::saving_alternate);
+    screen::show_message(e, screen::message::saving_alternate);
     write_buffer_file(e);
     if (e.op_result != 1) return true;
   }
@@ -107,15 +107,14 @@ std::string default_pattern(const core::Editor& e) {
 }
 
 void list_directory(core::Editor& e) {
-  const std::string pattern =
-      ask_upper(e, prompt::pattern, screen::text_field, 19, 40, default_pattern(e));
+  const std::string pattern = ask_upper(e, screen::prompt::directory_pattern, default_pattern(e));
   e.last_pattern = pattern;
   if (e.prompt_cancelled) return end_form_a(e);
-  e.buffer().mode = core::dir_mode;
+  e.buffer().mode = core::Mode::dir;
   screen::draw_status(e);
   screen::move_cursor(e, 0, 0);
   screen::show_directory(e, pattern);
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   end_form_b(e);
 }
 
@@ -123,8 +122,7 @@ void list_directory(core::Editor& e) {
 // name are then the current ones.
 std::string ask_menu_file_name(core::Editor& e) {
   for (;;) {
-    const std::string answer =
-        ask_upper(e, prompt::file_name, screen::file_name_field, 11, 40, e.last_file_name);
+    const std::string answer = ask_upper(e, screen::prompt::file_name, e.last_file_name);
     e.last_file_name = answer;
     if (e.prompt_cancelled) return "";
     const std::string name = split_file_name(e, answer);
@@ -133,7 +131,7 @@ std::string ask_menu_file_name(core::Editor& e) {
 }
 
 void erase_file(core::Editor& e, const std::string& name) {
-  if (ask_yes_no(e, prompt::are_you_sure, 21) == "Y") {
+  if (ask_yes_no(e, screen::prompt::are_you_sure) == "Y") {
     const machine::DosError deleted = machine::dos::delete_file(e.machine, name);
     if (deleted != machine::DosError::none) raise_dos_error(deleted);
   }
@@ -144,7 +142,7 @@ void file_choice(core::Editor& e, char choice) {
   const std::string name = ask_menu_file_name(e);
   if (e.prompt_cancelled) return end_form_a(e);
   if (choice != 'W' && !file_present(e, name)) {
-    screen::show_message(e, message::file_not_found);
+    screen::show_message(e, screen::message::file_not_found);
     e.console.get_key();
     return end_form_b(e);
   }
@@ -198,8 +196,7 @@ void file_operation(core::Editor& e) {
   LocationGuard guard(e);
   const Choice* choice = nullptr;
   while (choice == nullptr) {
-    const std::string answer =
-        ask_upper(e, prompt::menu, screen::text_field, 36, 1, e.last_menu_choice);
+    const std::string answer = ask_upper(e, screen::prompt::file_operation, e.last_menu_choice);
     if (e.prompt_cancelled) return end_form_a(e);
     choice = find_choice(answer);
   }

@@ -22,17 +22,17 @@ void print_bytes(core::Editor& e, std::string_view bytes) {
 void print_text(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (!ask_section(e, b, b.line_count, print_rules)) {
-    b.mode = core::command_mode;
+    b.mode = core::Mode::command;
     screen::show_status(e);
     return;
   }
   if (e.console.printer_status() != 0) {
-    screen::show_message(e, message::printer_not_ready);
+    screen::show_message(e, screen::message::printer_not_ready);
     e.console.get_key();
     screen::show_status(e);
     return;
   }
-  screen::show_message(e, message::printing);
+  screen::show_message(e, screen::message::printing);
   machine::dos::printer_text_utf8(e.machine, b.file_form.charset == core::TextCharset::utf8_bytes);
   for (int line = b.block_begin; line <= b.block_end; ++line) {
     print_bytes(e, store::line_text(e, line));

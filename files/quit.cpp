@@ -21,12 +21,10 @@ namespace {
 enum class Outcome { go_on, stay };
 
 // A one-letter answer with an empty initial text.
-std::string ask_letter(core::Editor& e, int prompt, int column) {
-  return ask_upper(e, prompt, screen::text_field, column, 1, "");
-}
+std::string ask_letter(core::Editor& e, int prompt) { return ask_upper(e, prompt, ""); }
 
 Outcome stay_in_command_mode(core::Editor& e) {
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return Outcome::stay;
 }
@@ -41,11 +39,11 @@ Outcome save_current(core::Editor& e, int message) {
 }
 
 // Makes `buffer` current and shows it, then offers it for saving.
-Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int column, int message) {
+Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int message) {
   if (e.current_buffer != buffer) switch_buffer(e);
   const core::EditBuffer& b = e.buffer();
   screen::draw_window(e, b.current_line - b.cursor_row + 1);
-  const std::string answer = ask_letter(e, prompt, column);
+  const std::string answer = ask_letter(e, prompt);
   if (e.prompt_cancelled) return stay_in_command_mode(e);
   if (answer == "Y") return save_current(e, message);
   return Outcome::go_on;
@@ -55,15 +53,15 @@ Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int column, int me
 Outcome save_buffers(core::Editor& e) {
   const bool alternate_open = !e.buffers[1].file_name.empty();
   if (!alternate_open) {
-    if (e.buffers[0].cannot_save != 0) return Outcome::go_on;
-    return save_current(e, message::saving_file);
+    if (e.buffers[0].cannot_save) return Outcome::go_on;
+    return save_current(e, screen::message::saving_file);
   }
-  if (e.buffers[0].cannot_save == 0 &&
-      offer_buffer(e, 0, prompt::save_primary, 29, message::saving_primary) == Outcome::stay) {
+  if (!e.buffers[0].cannot_save && offer_buffer(e, 0, screen::prompt::save_primary,
+                                                screen::message::saving_primary) == Outcome::stay) {
     return Outcome::stay;
   }
-  if (e.buffers[1].cannot_save != 0) return Outcome::go_on;
-  return offer_buffer(e, 1, prompt::save_alternate, 31, message::saving_alternate);
+  if (e.buffers[1].cannot_save) return Outcome::go_on;
+  return offer_buffer(e, 1, screen::prompt::save_alternate, screen::message::saving_alternate);
 }
 
 // Back to where the editor was started, "BYE", and the end of the program.
@@ -82,7 +80,7 @@ void leave_editor(core::Editor& e) {
 }  // namespace
 
 void quit(core::Editor& e) {
-  const std::string answer = ask_letter(e, prompt::quit, 17);
+  const std::string answer = ask_letter(e, screen::prompt::quit);
   if (e.prompt_cancelled) {
     stay_in_command_mode(e);
   } else if (answer == "A") {

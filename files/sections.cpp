@@ -22,17 +22,17 @@ using machine::DosError;
 
 namespace {
 
-// Reads one number field; the answer is returned also when the field was cancelled.
-int ask_number(core::Editor& e, int column, int offered) {
-  return screen::field_number(
-      screen::read_field(e, screen::number_field, column, 4, std::to_string(offered)));
+// Reads number field `index` of the prompt; the answer is returned also when the field was
+// cancelled.
+int ask_number(core::Editor& e, int prompt, int index, int offered) {
+  return screen::field_number(screen::read_prompt_field(e, prompt, index, std::to_string(offered)));
 }
 
 // "INSERT AT LINE:"; false when cancelled. A line beyond the end appends.
 bool ask_insert_line(core::Editor& e, int& at) {
-  screen::show_prompt(e, prompt::insert_at);
+  screen::show_prompt(e, screen::prompt::insert_at_line);
   do {
-    at = ask_number(e, 16, e.buffer().current_line);
+    at = ask_number(e, screen::prompt::insert_at_line, 0, e.buffer().current_line);
     if (e.prompt_cancelled) return false;
   } while (at < 1);
   at = std::min(at, e.buffer().line_count + 1);
@@ -75,7 +75,7 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer, bool
 // charset. The whole file is read, so that its charset is decided from all of its text.
 std::vector<std::string> file_section(core::Editor& e, const std::string& name, int first,
                                       int last, bool& long_line_seen, bool& refused) {
-  screen::show_message(e, message::reading_file);
+  screen::show_message(e, screen::message::reading_file);
   open_tracked(e, name, machine::OpenMode::read);
   LineReader reader(tracked_source(e));
   CharsetScan scan;
@@ -187,18 +187,18 @@ void append_to_file(core::Editor& e, const std::string& name) {
 
 bool ask_section(core::Editor& e, core::EditBuffer& marks, int line_count,
                  const SectionRules& rules) {
-  screen::show_prompt(e, prompt::section);
+  screen::show_prompt(e, screen::prompt::section);
   int first = 0;
   do {
     const bool use_one = rules.first_defaults_to_one && marks.block_begin <= 0;
-    first = ask_number(e, 19, use_one ? 1 : marks.block_begin);
+    first = ask_number(e, screen::prompt::section, 0, use_one ? 1 : marks.block_begin);
     marks.block_begin = first;
     if (e.prompt_cancelled) return false;
   } while (first < 1 || (rules.first_within_count && first > line_count));
   int last = 0;
   do {
     const bool use_first = rules.last_defaults_to_first && marks.block_end == 0;
-    last = ask_number(e, 43, use_first ? first : marks.block_end);
+    last = ask_number(e, screen::prompt::section, 1, use_first ? first : marks.block_end);
     marks.block_end = last;
     if (e.prompt_cancelled) return false;
   } while (last < first);
@@ -246,7 +246,7 @@ bool read_section(core::Editor& e, const std::string& name) {
 bool write_section(core::Editor& e, const std::string& name) {
   core::EditBuffer& b = e.buffer();
   if (!ask_section(e, b, b.line_count, write_rules)) return false;
-  screen::show_message(e, message::writing_file);
+  screen::show_message(e, screen::message::writing_to_file);
   if (file_present(e, name)) {
     append_to_file(e, name);
   } else {

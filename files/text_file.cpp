@@ -25,16 +25,16 @@ constexpr int sign_on_reading_row = 4;
 // every other load on row 0.
 void show_reading(core::Editor& e) {
   if (!e.started_with_name || e.current_buffer != 0) {
-    screen::show_message(e, message::reading);
+    screen::show_message(e, screen::message::reading);
     return;
   }
   screen::put_at(e, sign_on_reading_row, 0, e.build.alert_attribute,
-                 screen::message_text(e, message::reading));
+                 screen::message_text(e, screen::message::reading));
 }
 
 void refuse_more_lines(core::Editor& e) {
   screen::clear_screen(e);
-  screen::show_message(e, message::lines_exceeded);
+  screen::show_message(e, screen::message::max_lines_exceeded);
   e.console.get_key();
 }
 
@@ -230,9 +230,9 @@ void read_buffer_file(core::Editor& e) {
     return;
   }
   show_reading(e);
-  const int cannot_save_before = b.cannot_save;
+  const bool cannot_save_before = b.cannot_save;
   const core::CannotSave why_before = b.cannot_save_why;
-  b.cannot_save = 1;  // until the whole text is in: a part of a file must never replace it
+  b.cannot_save = true;  // until the whole text is in: a part of a file must never replace it
   b.cannot_save_why = core::CannotSave::not_opened;
   open_tracked(e, b.file_name, machine::OpenMode::read);
   b.cannot_save_why = core::CannotSave::not_read_whole;
@@ -247,7 +247,7 @@ void read_buffer_file(core::Editor& e) {
   hold_characters(e, b, first, scan);
   b.changed = false;
   const bool altered = reader.long_line_seen() || trailing;
-  b.cannot_save = complete && !altered ? cannot_save_before : 1;
+  b.cannot_save = complete && !altered ? cannot_save_before : true;
   b.cannot_save_why = complete && !altered ? why_before : core::CannotSave::not_read_whole;
   if (reader.long_line_seen()) core::raise_error(core::error_code::line_too_long);
   if (trailing) core::raise_error(core::error_code::text_after_end);
@@ -258,7 +258,7 @@ void write_buffer_file(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
   const SaveNames names = save_names(e, b);
-  const Backup backup = b.is_new_file == 0 ? make_backup(e, names) : Backup::none;
+  const Backup backup = !b.is_new_file ? make_backup(e, names) : Backup::none;
   create_tracked(e, names.file);
   const bool written = write_buffer_text(e, b, tracked_sink(e), [&](int k) { return store::line_view(e, k); });
   if (!written || commit_and_close(e) == DosError::disk_full) {
@@ -277,7 +277,7 @@ void report_opened(core::Editor& e) {
 
 void keep_unsaved_text(core::Editor& e, int buffer) {
   const core::EditBuffer& b = e.buffers[buffer];
-  if (b.file_name.empty() || b.cannot_save == 0 || !b.changed || !e.hooks.dropping) return;
+  if (b.file_name.empty() || !b.cannot_save || !b.changed || !e.hooks.dropping) return;
   e.hooks.dropping(e, buffer);
 }
 

@@ -102,7 +102,7 @@ std::string help_row(int row) {
 // The help screen is modal: one key, read straight from the console, leaves it and is
 // dropped; editing goes on in COMMAND mode whatever the mode was.
 void show_help(core::Editor& e) {
-  e.buffer().mode = core::help_mode;
+  e.buffer().mode = core::Mode::help;
   set_cursor_shape(e, hidden_cursor);
   draw_status(e);
   move_cursor(e, 0, 0);
@@ -110,7 +110,7 @@ void show_help(core::Editor& e) {
     put_at(e, row, 0, e.build.list_attribute, help_row(row));
   }
   e.console.get_key();
-  e.buffer().mode = core::command_mode;
+  e.buffer().mode = core::Mode::command;
   redraw_all(e);
   set_cursor_shape(e, command_cursor);
 }

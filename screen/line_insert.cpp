@@ -5,15 +5,9 @@
 
 namespace screen {
 
-namespace {
-
-constexpr int max_lines_message = 15;
-
-}  // namespace
-
 void insert_lines(core::Editor& e, int position, int count) {
   if (!store::lines_fit(e, count)) {
-    show_message(e, max_lines_message);
+    show_message(e, message::max_lines_exceeded);
     e.console.get_key();
   }
   store::insert_lines(e, position, count);

@@ -36,24 +36,24 @@ std::string cannot_be_saved(const core::Editor&) { return "   THIS FILE CANNOT B
 std::string reading_name(const core::Editor& e) { return e.buffer().file_name; }
 
 // number, column, text, tail
-constexpr std::array<Message, 17> messages{{
-    {1, 33, "FILE NOT FOUND", nullptr},
-    {2, 31, "PRINTER NOT READY", nullptr},
-    {3, 30, "SEARCHING LINE:", nullptr},
-    {4, 35, "PRINTING", nullptr},
-    {5, 35, "MATCHING", nullptr},
-    {6, 0, "MEMORY: ", memory_disk_path},
-    {7, 31, "NOT ENOUGH MEMORY", nullptr},
-    {8, 21, "ERROR `", error_contact},
-    {9, 34, "READING FILE", nullptr},
-    {10, 32, "WRITING TO FILE", nullptr},
-    {11, 32, "EXPANDING TABS", nullptr},
-    {12, 30, "SAVING PRIMARY BUFFER", nullptr},
-    {13, 29, "SAVING ALTERNATE BUFFER", nullptr},
-    {14, 33, "SAVING FILE", nullptr},
-    {15, 12, "MAXIMUM LINES EXCEEDED   ---", cannot_be_saved},
-    {16, 31, "OUT OF DISK SPACE", nullptr},
-    {17, 30, "READING:  ", reading_name},
+constexpr std::array<Message, message::count> messages{{
+    {message::file_not_found, 33, "FILE NOT FOUND", nullptr},
+    {message::printer_not_ready, 31, "PRINTER NOT READY", nullptr},
+    {message::searching_line, 30, "SEARCHING LINE:", nullptr},
+    {message::printing, 35, "PRINTING", nullptr},
+    {message::matching, 35, "MATCHING", nullptr},
+    {message::memory_disk_path, 0, "MEMORY: ", memory_disk_path},
+    {message::not_enough_memory, 31, "NOT ENOUGH MEMORY", nullptr},
+    {message::error, 21, "ERROR `", error_contact},
+    {message::reading_file, 34, "READING FILE", nullptr},
+    {message::writing_to_file, 32, "WRITING TO FILE", nullptr},
+    {message::expanding_tabs, 32, "EXPANDING TABS", nullptr},
+    {message::saving_primary, 30, "SAVING PRIMARY BUFFER", nullptr},
+    {message::saving_alternate, 29, "SAVING ALTERNATE BUFFER", nullptr},
+    {message::saving_file, 33, "SAVING FILE", nullptr},
+    {message::max_lines_exceeded, 12, "MAXIMUM LINES EXCEEDED   ---", cannot_be_saved},
+    {message::out_of_disk_space, 31, "OUT OF DISK SPACE", nullptr},
+    {message::reading, 30, "READING:  ", reading_name},
 }};
 
 struct Prompt {
@@ -63,27 +63,30 @@ struct Prompt {
 };
 
 // number, text, fields (type, column, maximum length)
-constexpr std::array<Prompt, 19> prompts{{
-    {1, "FILE NAME:", {{{2, 11, 40}}}},
-    {2, "NUMBER OF LINES:", {}},
-    {3, "LINE:", {{{1, 6, 4}}}},
-    {4, "BEGIN. OF SOURCE:          END OF SOURCE:          DESTINATION:",
-     {{{1, 18, 4}, {1, 42, 4}, {1, 64, 4}}}},
-    {5, "REMOVE SOURCE?", {{{3, 15, 2}}}},
-    {6, "BEGIN. OF SECTION:         END OF SECTION:", {{{1, 19, 4}, {1, 43, 4}}}},
-    {7, "SELECT TABULATE OPTION (D, X):", {{{3, 31, 1}}}},
-    {8, "QUIT? (S, A, N):", {{{3, 17, 1}}}},
-    {9, "FILE OPERATION? (R, W, E, D, B, K):", {{{3, 36, 1}}}},
-    {10, "ARE YOU SURE? (Y, N)", {{{3, 21, 1}}}},
-    {11, "INSERT AT LINE:", {{{1, 16, 4}}}},
-    {12, "SEARCH STRING:", {{{3, 15, 40}}}},
-    {13, "REPLACE STRING:", {{{3, 16, 40}}}},
-    {14, "EXTENT OF SEARCH? (A, C, L):", {{{3, 29, 1}}}},
-    {15, "NON-STOP REPLACEMENT? (Y, N):", {{{3, 30, 1}}}},
-    {16, "SAVE PRIMARY BUFFER? (Y, N):", {{{3, 29, 1}}}},
-    {17, "SAVE ALTERNATE BUFFER? (Y, N):", {{{3, 31, 1}}}},
-    {18, "DIRECTORY PATTERN:", {{{3, 19, 40}}}},
-    {19, "SAVE IT FIRST? (Y, N):", {{{3, 23, 1}}}},
+constexpr std::array<Prompt, prompt::count> prompts{{
+    {prompt::file_name, "FILE NAME:", {{{file_name_field, 11, 40}}}},
+    {prompt::number_of_lines, "NUMBER OF LINES:", {}},
+    {prompt::line, "LINE:", {{{number_field, 6, 4}}}},
+    {prompt::move,
+     "BEGIN. OF SOURCE:          END OF SOURCE:          DESTINATION:",
+     {{{number_field, 18, 4}, {number_field, 42, 4}, {number_field, 64, 4}}}},
+    {prompt::remove_source, "REMOVE SOURCE?", {{{text_field, 15, 2}}}},
+    {prompt::section,
+     "BEGIN. OF SECTION:         END OF SECTION:",
+     {{{number_field, 19, 4}, {number_field, 43, 4}}}},
+    {prompt::tabulate_option, "SELECT TABULATE OPTION (D, X):", {{{text_field, 31, 1}}}},
+    {prompt::quit, "QUIT? (S, A, N):", {{{text_field, 17, 1}}}},
+    {prompt::file_operation, "FILE OPERATION? (R, W, E, D, B, K):", {{{text_field, 36, 1}}}},
+    {prompt::are_you_sure, "ARE YOU SURE? (Y, N)", {{{text_field, 21, 1}}}},
+    {prompt::insert_at_line, "INSERT AT LINE:", {{{number_field, 16, 4}}}},
+    {prompt::search_string, "SEARCH STRING:", {{{text_field, 15, 40}}}},
+    {prompt::replace_string, "REPLACE STRING:", {{{text_field, 16, 40}}}},
+    {prompt::extent_of_search, "EXTENT OF SEARCH? (A, C, L):", {{{text_field, 29, 1}}}},
+    {prompt::non_stop_replacement, "NON-STOP REPLACEMENT? (Y, N):", {{{text_field, 30, 1}}}},
+    {prompt::save_primary, "SAVE PRIMARY BUFFER? (Y, N):", {{{text_field, 29, 1}}}},
+    {prompt::save_alternate, "SAVE ALTERNATE BUFFER? (Y, N):", {{{text_field, 31, 1}}}},
+    {prompt::directory_pattern, "DIRECTORY PATTERN:", {{{text_field, 19, 40}}}},
+    {prompt::save_it_first, "SAVE IT FIRST? (Y, N):", {{{text_field, 23, 1}}}},
 }};
 
 constexpr bool numbered_in_order() {
@@ -98,7 +101,6 @@ constexpr bool numbered_in_order() {
 static_assert(numbered_in_order(), "entry i holds number i + 1");
 
 const std::string blank_row(screen_columns, ' ');
-constexpr int file_name_prompt = 1;
 
 std::string upper_case(std::string text) {
   for (char& c : text) {
@@ -130,6 +132,11 @@ PromptField prompt_field(int n, int index) {
   return prompts.at(static_cast<std::size_t>(n - 1)).fields.at(static_cast<std::size_t>(index));
 }
 
+std::string read_prompt_field(core::Editor& e, int n, int index, const std::string& initial) {
+  const PromptField f = prompt_field(n, index);
+  return read_field(e, f.type, f.column, f.max_length, initial);
+}
+
 void show_message(core::Editor& e, int n) {
   const core::EditBuffer& b = e.buffer();
   move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);
@@ -145,13 +152,13 @@ void show_prompt(core::Editor& e, int n) {
 // The name is kept aside until it has passed every check, so that the buffer never holds
 // an unusable name, also when a run-time error ends the question early.
 void ask_file_name(core::Editor& e) {
-  const PromptField field = prompt_field(file_name_prompt);
+  const PromptField field = prompt_field(prompt::file_name);
   for (;;) {
     clear_screen(e);
-    show_prompt(e, file_name_prompt);
+    show_prompt(e, prompt::file_name);
     const std::string answer =
         upper_case(read_field(e, field.type, field.column, field.max_length, ""));
-    if (e.prompt_cancelled == 1) {
+    if (e.prompt_cancelled) {
       if (e.current_buffer == 0) continue;
       e.buffer().file_name.clear();
       return;

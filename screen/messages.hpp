@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/editor.hpp"
+#include "screen/message_numbers.hpp"
 
 namespace screen {
 
-// Clears row 0 and shows message n (1..17) in the status attribute; the cursor goes back to
-// the text cursor first. Never waits.
+// Clears row 0 and shows message n (1..17, named in message_numbers.hpp) in the status attribute;
+// the cursor goes back to the text cursor first. Never waits.
 void show_message(core::Editor& e, int n);
 // Clears row 0 and shows prompt n (1..19) at column 0; the cursor is not moved.
 void show_prompt(core::Editor& e, int n);
@@ -29,6 +30,8 @@ struct PromptField {
 // Field `index` (0-based) of prompt n; prompts 4 and 6 have three and two, prompt 2 none
 // (it is never shown: type 0).
 PromptField prompt_field(int n, int index = 0);
+// Reads field `index` of prompt n (already shown) with read_field, starting from `initial`.
+std::string read_prompt_field(core::Editor& e, int n, int index, const std::string& initial);
 
 // Asks "FILE NAME:" until a usable name is given (primary) or ESC (alternate: file_name "").
 // The drive and directory given with the name become the buffer's.

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "console/command_codes.hpp"
 #include "core/key_input.hpp"
 #include "screen/screen.hpp"
 
 namespace screen {
 namespace {
 
-constexpr int right_code = 5;
-constexpr int left_code = 6;
-constexpr int backspace_code = 14;
-constexpr int delete_code = 36;
-constexpr int insert_code = 60;
+namespace command = console::command;
+
 constexpr char return_character = 13;
 constexpr char escape_character = 27;
 
@@ -37,7 +35,7 @@ struct Field {
   int length() const { return static_cast<int>(text.size()); }
   char key() const { return e.key_text.size() == 1 ? e.key_text[0] : '\0'; }
   bool key_is(char c) const { return e.key_text.size() == 1 && e.key_text[0] == c; }
-  bool backspace() const { return e.key_code == backspace_code; }
+  bool backspace() const { return e.key_code == command::backspace; }
 };
 
 void redraw(Field& f) {
@@ -63,28 +61,28 @@ bool escape_rule(Field& f) {
 }
 
 bool right_rule(Field& f) {
-  if (f.e.key_code != right_code || f.position > f.length()) return false;
+  if (f.e.key_code != command::cursor_right || f.position > f.length()) return false;
   ++f.position;
   overtype(f);
   return false;
 }
 
 bool left_rule(Field& f) {
-  if (f.e.key_code != left_code || f.position <= 1) return false;
+  if (f.e.key_code != command::cursor_left || f.position <= 1) return false;
   --f.position;
   overtype(f);
   return false;
 }
 
 bool insert_rule(Field& f) {
-  if (f.e.key_code != insert_code) return false;
+  if (f.e.key_code != command::insert_switch) return false;
   f.insert = true;
   set_cursor_shape(f.e, insert_cursor);
   return false;
 }
 
 bool delete_rule(Field& f) {
-  if (f.e.key_code != delete_code || f.position > f.length()) return false;
+  if (f.e.key_code != command::delete_character || f.position > f.length()) return false;
   f.text.erase(static_cast<std::size_t>(f.position - 1), 1);
   redraw(f);
   return false;
@@ -184,12 +182,12 @@ void take_key(Field& f) {
 std::string read_field(core::Editor& e, int type, int column, int max_length,
                        const std::string& initial) {
   Field f{e, type, column, max_length, initial, initial};
-  e.prompt_cancelled = 0;
+  e.prompt_cancelled = false;
   set_cursor_shape(e, change_cursor);
   put_at(e, 0, column, e.build.status_attribute, initial);
   move_cursor(e, 0, column);
   while (!f.done) take_key(f);
-  if (f.cancelled) e.prompt_cancelled = 1;
+  if (f.cancelled) e.prompt_cancelled = true;
   if ((type == number_field || type == file_name_field) && f.text == ".") f.text.clear();
   set_mode_cursor(e);
   return f.text;

@@ -57,9 +57,9 @@ void set_cursor_shape(core::Editor& e, CursorShape shape) {
 
 void set_mode_cursor(core::Editor& e) {
   switch (e.buffer().mode) {
-    case core::command_mode: set_cursor_shape(e, command_cursor); break;
-    case core::change_mode: set_cursor_shape(e, change_cursor); break;
-    case core::insert_mode: set_cursor_shape(e, insert_cursor); break;
+    case core::Mode::command: set_cursor_shape(e, command_cursor); break;
+    case core::Mode::change: set_cursor_shape(e, change_cursor); break;
+    case core::Mode::insert: set_cursor_shape(e, insert_cursor); break;
     default: break;
   }
 }

@@ -18,38 +18,31 @@ namespace search {
 
 namespace {
 
-constexpr int searching_message = 3;
-constexpr int section_prompt = 6;
-constexpr int pattern_prompt = 12;
-constexpr int replacement_prompt = 13;
-constexpr int extent_prompt = 14;
-constexpr int non_stop_prompt = 15;
-
 enum class Choice { non_stop, confirmed, cancelled };
 
 // An ESC at a question ends S in COMMAND mode.
 bool cancelled(core::Editor& e) {
-  if (e.prompt_cancelled == 0) return false;
-  e.buffer().mode = core::command_mode;
+  if (!e.prompt_cancelled) return false;
+  e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return true;
 }
 
-std::string ask_text(core::Editor& e, int prompt, int column, int max_length,
-                     const std::string& initial) {
+std::string ask_text(core::Editor& e, int prompt, const std::string& initial) {
   screen::show_prompt(e, prompt);
-  return screen::read_field(e, screen::text_field, column, max_length, initial);
+  return screen::read_prompt_field(e, prompt, 0, initial);
 }
 
-int ask_number(core::Editor& e, int column, int initial) {
+// Field `index` of the section prompt.
+int ask_number(core::Editor& e, int index, int initial) {
   return screen::field_number(
-      screen::read_field(e, screen::number_field, column, 4, std::to_string(initial)));
+      screen::read_prompt_field(e, screen::prompt::section, index, std::to_string(initial)));
 }
 
 bool ask_extent(core::Editor& e) {
   do {
     const std::string initial = e.search_extent.empty() ? "A" : e.search_extent;
-    e.search_extent = upper_cased(ask_text(e, extent_prompt, 29, 1, initial));
+    e.search_extent = upper_cased(ask_text(e, screen::prompt::extent_of_search, initial));
     if (cancelled(e)) return false;
   } while (e.search_extent != "A" && e.search_extent != "C" && e.search_extent != "L");
   return true;
@@ -58,13 +51,13 @@ bool ask_extent(core::Editor& e) {
 // The section of extent L, offered from the block marks (which stay as they are).
 bool ask_section(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
-  screen::show_prompt(e, section_prompt);
+  screen::show_prompt(e, screen::prompt::section);
   do {
-    e.search_first = ask_number(e, 19, b.block_begin);
+    e.search_first = ask_number(e, 0, b.block_begin);
     if (cancelled(e)) return false;
   } while (e.search_first < 1 || e.search_first > b.line_count);
   do {
-    e.search_last = ask_number(e, 43, b.block_end);
+    e.search_last = ask_number(e, 1, b.block_end);
     if (cancelled(e)) return false;
   } while (e.search_last < e.search_first);
   e.search_last = std::min(e.search_last, b.line_count);
@@ -81,7 +74,7 @@ bool ask_range(core::Editor& e) {
 
 Choice ask_non_stop(core::Editor& e) {
   for (;;) {
-    const std::string answer = upper_cased(ask_text(e, non_stop_prompt, 30, 1, "N"));
+    const std::string answer = upper_cased(ask_text(e, screen::prompt::non_stop_replacement, "N"));
     if (cancelled(e)) return Choice::cancelled;
     if (answer == "Y") return Choice::non_stop;
     if (answer == "N") return Choice::confirmed;
@@ -137,7 +130,7 @@ void replace_non_stop(core::Editor& e) {
     screen::redraw_all(e);
     return;
   }
-  screen::show_message(e, searching_message);
+  screen::show_message(e, screen::message::searching_line);
   const Pattern pattern(e.search_pattern);
   for (int line = e.search_first; line <= e.search_last; ++line) {
     show_searched_line(e, line);
@@ -164,9 +157,9 @@ void replace_confirmed(core::Editor& e) {
 }  // namespace
 
 void search_and_replace(core::Editor& e) {
-  e.search_pattern = upper_cased(ask_text(e, pattern_prompt, 15, 40, e.search_pattern));
+  e.search_pattern = upper_cased(ask_text(e, screen::prompt::search_string, e.search_pattern));
   if (cancelled(e)) return;
-  e.replacement = ask_text(e, replacement_prompt, 16, 40, e.replacement);
+  e.replacement = ask_text(e, screen::prompt::replace_string, e.replacement);
   if (cancelled(e)) return;
   if (!ask_range(e)) return;
   const Choice choice = ask_non_stop(e);

@@ -14,7 +14,6 @@ namespace search {
 
 namespace {
 
-constexpr int searching_message = 3;
 constexpr int line_number_column = 46;
 
 // Checks and trims the range; false when ^S has nothing to do.
@@ -72,7 +71,7 @@ void search_next(core::Editor& e) {
   const int old_shift = e.horizontal_shift;
   const Pattern pattern(e.search_pattern);
   int column = start_column(e);
-  screen::show_message(e, searching_message);
+  screen::show_message(e, screen::message::searching_line);
   for (int line = e.buffer().current_line; line <= e.search_last; ++line, column = 1) {
     e.buffer().current_line = line;
     show_searched_line(e, line);

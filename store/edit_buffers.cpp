@@ -34,7 +34,7 @@ void free_slot(core::Editor& e, int slot) {
 void refuse_at_capacity(core::Editor& e) {
   e.op_result = 1;
   core::EditBuffer& b = e.buffer();
-  b.cannot_save = 1;
+  b.cannot_save = true;
   if (b.cannot_save_why == core::CannotSave::no) b.cannot_save_why = core::CannotSave::line_limit;
 }
 

@@ -2,33 +2,35 @@
 
 #include <array>
 
+#include "console/command_codes.hpp"
+
 namespace console::int49 {
 namespace {
 
 // first scan, last scan, key code, side effect; tested in this order
 constexpr std::array<ExtendedKey, 17> extended_keys{{
-    {0x48, 0x48, 1, KeySideEffect::none},               // Up
-    {0x50, 0x50, 2, KeySideEffect::none},               // Down
-    {0x88, 0x88, 3, KeySideEffect::none},               // Page up key
-    {0x89, 0x89, 4, KeySideEffect::none},               // Page down key
-    {0x4D, 0x4D, 5, KeySideEffect::none},               // Right
-    {0x4B, 0x4B, 6, KeySideEffect::none},               // Left
-    {0x74, 0x74, 16, KeySideEffect::force_shift_held},  // Ctrl-Right
-    {0x73, 0x73, 16, KeySideEffect::cursor_column_one}, // Ctrl-Left
-    {0x8A, 0x8A, 24, KeySideEffect::none},              // Word right key
-    {0x8B, 0x8B, 18, KeySideEffect::none},              // Word left key
-    {0x52, 0x52, 60, KeySideEffect::none},              // Ins
-    {0x53, 0x53, 36, KeySideEffect::none},              // Del
-    {0x38, 0x38, 43, KeySideEffect::none},              // Kill line key
-    {0x47, 0x47, 34, KeySideEffect::none},              // Home
-    {0x86, 0x86, 37, KeySideEffect::none},              // End key
-    {0x3B, 0x44, 62, KeySideEffect::none},              // F1..F10
-    {0x54, 0x5D, 63, KeySideEffect::none},              // Shift + F1..F10
+    {0x48, 0x48, command::cursor_up, KeySideEffect::none},              // Up
+    {0x50, 0x50, command::cursor_down, KeySideEffect::none},            // Down
+    {0x88, 0x88, command::page_up, KeySideEffect::none},                // Page up key
+    {0x89, 0x89, command::page_down, KeySideEffect::none},              // Page down key
+    {0x4D, 0x4D, command::cursor_right, KeySideEffect::none},           // Right
+    {0x4B, 0x4B, command::cursor_left, KeySideEffect::none},            // Left
+    {0x74, 0x74, command::line_ends, KeySideEffect::force_shift_held},  // Ctrl-Right
+    {0x73, 0x73, command::line_ends, KeySideEffect::cursor_column_one}, // Ctrl-Left
+    {0x8A, 0x8A, command::right_word, KeySideEffect::none},             // Word right key
+    {0x8B, 0x8B, command::left_word, KeySideEffect::none},              // Word left key
+    {0x52, 0x52, command::insert_switch, KeySideEffect::none},          // Ins
+    {0x53, 0x53, command::delete_character, KeySideEffect::none},       // Del
+    {0x38, 0x38, command::kill_line, KeySideEffect::none},              // Kill line key
+    {0x47, 0x47, command::beginning, KeySideEffect::none},              // Home
+    {0x86, 0x86, command::end, KeySideEffect::none},                    // End key
+    {0x3B, 0x44, command::function_key, KeySideEffect::none},           // F1..F10
+    {0x54, 0x5D, command::erase_recording, KeySideEffect::none},        // Shift + F1..F10
 }};
 
 // character typed with a shift key held, key code: only RETURN; the keypad digits are typed
 constexpr std::array<ShiftedKey, 1> shifted_keys{{
-    {13, 61},
+    {13, command::break_line},
 }};
 
 constexpr BuildValues values{

@@ -49,7 +49,7 @@ constexpr std::array<VideoService, 4> services{{
 
 std::uint16_t Int49Console::get_key() { return bios::read_key(m_); }
 
-std::int16_t Int49Console::shift_key_down() { return (bios::shift_flags(m_) & 0x04) != 0 ? -1 : 0; }
+bool Int49Console::shift_key_down() { return (bios::shift_flags(m_) & 0x04) != 0; }
 
 std::uint16_t Int49Console::printer_status() {
   return static_cast<std::uint16_t>((bios::printer_status(m_, 0xFF) & 0xB1) * 256);

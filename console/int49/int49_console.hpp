@@ -12,7 +12,7 @@ class Int49Console : public console::DosConsole {
   explicit Int49Console(machine::Machine& m) : DosConsole(m) {}
 
   std::uint16_t get_key() override;
-  std::int16_t shift_key_down() override;
+  bool shift_key_down() override;
   std::uint16_t printer_status() override;
   // Returns 0: no register value comes back. Functions 0, 4, 5, 11, 12, 13 and 15 call nothing.
   std::uint16_t bios_video(std::uint16_t function, std::uint16_t al, std::uint16_t bh,

@@ -85,7 +85,7 @@ CursorRegisters convert_cursor_shape(std::uint8_t video_mode, std::uint8_t start
 
 std::uint16_t PcConsole::get_key() { return bios::read_key(m_); }
 
-std::int16_t PcConsole::shift_key_down() { return (bios::shift_flags(m_) & 0x03) != 0 ? -1 : 0; }
+bool PcConsole::shift_key_down() { return (bios::shift_flags(m_) & 0x03) != 0; }
 
 // Time-out, I/O error and out of paper count; busy, acknowledge and selected do not.
 std::uint16_t PcConsole::printer_status() {

@@ -12,7 +12,7 @@ class PcConsole : public console::DosConsole {
   explicit PcConsole(machine::Machine& m) : DosConsole(m) {}
 
   std::uint16_t get_key() override;
-  std::int16_t shift_key_down() override;
+  bool shift_key_down() override;
   std::uint16_t printer_status() override;
   // Result: AX after the call (function 3: DX); 0 for functions 4 and 13, which call nothing.
   std::uint16_t bios_video(std::uint16_t function, std::uint16_t al, std::uint16_t bh,

@@ -15,7 +15,8 @@ using testing_support::EditorOptions;
 using testing_support::HeadlessEditor;
 using testing_support::edit_options;
 
-constexpr int command = 0, change = 1, insert = 2;
+constexpr core::Mode command = core::Mode::command, change = core::Mode::change,
+                     insert = core::Mode::insert;
 using Shape = std::pair<std::uint8_t, std::uint8_t>;
 
 using testing_support::Build;
@@ -24,7 +25,7 @@ using testing_support::Build;
 TEST(MainLoop, EscapeAndTheModeKeys) {
   struct Step {
     const char* keys;
-    int mode;
+    core::Mode mode;
     const char* mode_name;
   };
   // Each step starts where the previous one left the editor.

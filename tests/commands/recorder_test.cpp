@@ -53,9 +53,9 @@ TEST(Recorder, PlaysBackAndErasesInMemoryOnly) {
   ed.keys("<F1><C-PgUp><Ins><F1>");
   const std::string written = settings_bytes({"-31744.20992"});
   ASSERT_EQ(read_host_file(ed.settings_file()), written);
-  EXPECT_EQ(ed.editor().buffer().mode, 2);  // the recorded keys were executed
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // the recorded keys were executed
   ed.keys("<Esc><F1>");
-  EXPECT_EQ(ed.editor().buffer().mode, 2);  // and played: Ins again
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // and played: Ins again
   EXPECT_TRUE(ed.editor().playback_text.empty());
   ed.keys("<Esc><S-F1>");
   EXPECT_TRUE(ed.editor().key_recordings[1].empty());
@@ -129,7 +129,7 @@ TEST(Recorder, FunctionKeysInAHandEditedRecordingDoNothing) {
   ed.keys("<F1>");  // would replay itself for ever if the played F1 started a playback
   EXPECT_TRUE(ed.editor().playback_text.empty());
   EXPECT_EQ(ed.editor().recording_key, 0);
-  EXPECT_EQ(ed.editor().buffer().mode, 2);  // the Ins after it was played
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // the Ins after it was played
 }
 
 TEST(Recorder, RecordsTheKeyWordsOfEachMachine) {
@@ -158,7 +158,7 @@ TEST(Recorder, ARecordingThatReachesItsLimitEndsOnceAndKeysActAgain) {
   ed.keys("b<Esc>Q");  // typed, then COMMAND mode and the quit prompt, with no error between
   EXPECT_EQ(ed.row_text(0).rfind("QUIT? (S, A, N):", 0), 0u) << ed.row_text(0);
   ed.keys("N");
-  EXPECT_EQ(ed.editor().buffer().mode, 0);
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::command);
   EXPECT_EQ(testing_support::buffer_lines(ed.editor()),
             std::vector<std::string>{std::string(letters_fitting, 'a') + "b"});
 }

@@ -29,7 +29,7 @@ TEST(Startup, WaitsTwoSecondsOnTheBannerUnlessAKeyIsPressed) {
   HeadlessEditor pressed(edit_options("T.TXT"));
   pressed.keys("i");  // waiting before the editor starts: ends the banner, then is the first command
   EXPECT_LT(seconds_now(pressed) - noon, 2);
-  EXPECT_EQ(pressed.editor().buffer().mode, 2);
+  EXPECT_EQ(pressed.editor().buffer().mode, core::Mode::insert);
 }
 
 TEST(Startup, AsksForANameUntilAUsableOneIsGiven) {
@@ -75,7 +75,7 @@ TEST(Startup, TakesTheCommandLineName) {
     EXPECT_EQ(b.line_count, *c.host_file == '\0' ? 0 : 1) << c.tail;
     EXPECT_EQ(b.current_line, 1);
     EXPECT_EQ(b.cursor_row, 1);
-    EXPECT_EQ(b.mode, 0);
+    EXPECT_EQ(b.mode, core::Mode::command);
     EXPECT_EQ(ed.editor().buffers[1].file_name, "");
   }
 }
@@ -88,10 +88,10 @@ TEST(Startup, AnErrorDuringStartupIsReportedAndStartupFinishes) {
   EXPECT_EQ(ed.row_text(2).substr(0, 12), ed.editor().build.version_text);  // still the sign-on screen
   ed.keys("i");  // ends the message; start-up goes on
   EXPECT_EQ(ed.editor().buffer().file_name, "T.TXT");
-  EXPECT_EQ(ed.editor().buffer().mode, 0);
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::command);
   EXPECT_NE(ed.row_text(0).find("COMMAND"), std::string::npos);
   ed.keys("i");
-  EXPECT_EQ(ed.editor().buffer().mode, 2);
+  EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);
 }
 
 TEST(Startup, UsesTheValuesOfEachBuild) {

@@ -44,7 +44,7 @@ TEST(Int49Console, ClearCallLeavesTheCursorAndPositionCallMovesIt) {
 
 TEST(Int49Console, ShiftIsBitTwoAndPrinterStatusIsMasked) {
   ConsoleBench b(Backend::int49);
-  for (auto [flags, down] : {std::pair{0x04, -1}, std::pair{0x03, 0}}) {
+  for (auto [flags, down] : {std::pair{0x04, true}, std::pair{0x03, false}}) {
     host::KeyEvent e;
     e.scripted = true;
     e.scripted_word = 0x1C0D;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "machine/pc_bios.hpp"
 #include "tests/console/console_bench.hpp"
 
@@ -82,12 +84,13 @@ TEST(PcConsole, BiosVideoLoadsRegistersByTheFunctionsLayout) {
 
 TEST(PcConsole, ShiftKeyDownLooksOnlyAtTheShiftKeysOfTheKeyLastTaken) {
   // shift flags of the key, shift_key_down after it
-  constexpr int cases[][2] = {{0x01, -1}, {0x02, -1}, {0x03, -1}, {0x04, 0}, {0x08, 0}, {0x60, 0}};
+  constexpr std::pair<int, bool> cases[] = {{0x01, true},  {0x02, true},  {0x03, true},
+                                            {0x04, false}, {0x08, false}, {0x60, false}};
   ConsoleBench b(Backend::pc_colour);
-  for (const auto& c : cases) {
-    b.terminal.push(scripted(0x4838, static_cast<std::uint8_t>(c[0])));
+  for (const auto& [flags, down] : cases) {
+    b.terminal.push(scripted(0x4838, static_cast<std::uint8_t>(flags)));
     EXPECT_EQ(b.console->get_key(), 0x4838);
-    EXPECT_EQ(b.console->shift_key_down(), c[1]) << c[0];
+    EXPECT_EQ(b.console->shift_key_down(), down) << flags;
   }
 }
 

@@ -36,7 +36,7 @@ const KeyCase command_cases[] = {
 void expect_command(EditorOn& editor, const KeyCase& c, const std::string& keys) {
   EXPECT_EQ(editor.where(), c.to) << keys;
   EXPECT_EQ(editor.state().buffer().line_count, c.line_count) << keys;
-  EXPECT_EQ(editor.state().buffer().mode, core::insert_mode) << keys;
+  EXPECT_EQ(editor.state().buffer().mode, core::Mode::insert) << keys;
 }
 
 TEST(BuildKeys, EachMachinesKeysAreTheSameCommandsInEveryMode) {

@@ -16,29 +16,29 @@ struct KeyCase {
   bool shift;
   const char* key_text;
   int key_code;
-  int shift_held;
+  bool shift_held;
 };
 
 // name, key word, shift down, key_text, key_code, shift_held
 constexpr KeyCase key_cases[] = {
-    {"letter", 0x1E61, false, "a", 0, 0},
-    {"escape", 0x011B, false, "\x1b", 0, 0},
-    {"return", 0x1C0D, false, "\r", 19, 0},
-    {"ctrl a", 0x1E01, false, "\x01", 7, 0},
-    {"ctrl z", 0x2C1A, false, "\x1a", 32, 0},
-    {"up", 0x4800, false, "", 1, 0},
-    {"f1", 0x3B00, false, "", 62, 0},
-    {"f10", 0x4400, false, "", 62, 0},
-    {"shift f1", 0x5400, true, "", 63, -1},
-    {"del", 0x5300, false, "", 36, 0},
-    {"unknown extended: alt f4 is the letter k", 0x6B00, false, "k", 0, 0},
-    {"unknown extended with a control scan: shift tab", 0x0F00, true, "\x0f", 21, -1},
-    {"keypad 8 with shift is page up", 0x4838, true, "8", 3, -1},
-    {"digit 8 without shift", 0x0938, false, "8", 0, 0},
-    {"keypad . with shift is kill", 0x532E, true, ".", 43, -1},
-    {"shift return breaks the line", 0x1C0D, true, "\r", 61, -1},
-    {"ctrl right forces shift held", 0x7400, false, "", 16, -1},
-    {"ctrl pgup is unknown: its scan code", 0x8400, false, "\x84", 0, 0},
+    {"letter", 0x1E61, false, "a", 0, false},
+    {"escape", 0x011B, false, "\x1b", 0, false},
+    {"return", 0x1C0D, false, "\r", 19, false},
+    {"ctrl a", 0x1E01, false, "\x01", 7, false},
+    {"ctrl z", 0x2C1A, false, "\x1a", 32, false},
+    {"up", 0x4800, false, "", 1, false},
+    {"f1", 0x3B00, false, "", 62, false},
+    {"f10", 0x4400, false, "", 62, false},
+    {"shift f1", 0x5400, true, "", 63, true},
+    {"del", 0x5300, false, "", 36, false},
+    {"unknown extended: alt f4 is the letter k", 0x6B00, false, "k", 0, false},
+    {"unknown extended with a control scan: shift tab", 0x0F00, true, "\x0f", 21, true},
+    {"keypad 8 with shift is page up", 0x4838, true, "8", 3, true},
+    {"digit 8 without shift", 0x0938, false, "8", 0, false},
+    {"keypad . with shift is kill", 0x532E, true, ".", 43, true},
+    {"shift return breaks the line", 0x1C0D, true, "\r", 61, true},
+    {"ctrl right forces shift held", 0x7400, false, "", 16, true},
+    {"ctrl pgup is unknown: its scan code", 0x8400, false, "\x84", 0, false},
 };
 
 TEST(ReadKey, TurnsKeyWordsIntoTextAndCommandCodes) {

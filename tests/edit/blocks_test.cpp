@@ -112,7 +112,7 @@ TEST(Blocks, MoveAndRemoveRanges) {
     EXPECT_EQ(editor.lines(), lines_numbered(c.result)) << c.name;
     EXPECT_EQ((Marks{b.block_begin, b.block_end}), c.to_marks) << c.name;
     EXPECT_EQ(editor.where(), c.to) << c.name;
-    EXPECT_EQ(b.mode, core::command_mode) << c.name;
+    EXPECT_EQ(b.mode, core::Mode::command) << c.name;
     EXPECT_EQ(editor->row_text(0).substr(0, 5), "LINE:") << c.name;
   }
 }

@@ -136,7 +136,7 @@ TEST(Tabs, TabulateClearsOrExpands) {
 
   editor.state().tab_stops = "7";
   editor->keys("t<Esc>");
-  EXPECT_EQ(editor.state().buffer().mode, core::command_mode);
+  EXPECT_EQ(editor.state().buffer().mode, core::Mode::command);
   EXPECT_EQ(editor.state().tab_stops, "7");
   EXPECT_EQ(editor->row_text(0).substr(0, 5), "LINE:");
 }

@@ -186,9 +186,9 @@ TEST(FileMenu, DirectoryListsThePatternsNamesAndRemembersIt) {
   EXPECT_TRUE(on_screen(*ed, "A.TXT"));
   EXPECT_TRUE(on_screen(*ed, "BUF.TXT"));
   EXPECT_FALSE(on_screen(*ed, "C.DAT"));
-  EXPECT_EQ(ed->editor().buffer().mode, core::dir_mode);
+  EXPECT_EQ(ed->editor().buffer().mode, core::Mode::dir);
   ed->keys(" ");
-  EXPECT_EQ(ed->editor().buffer().mode, core::command_mode);
+  EXPECT_EQ(ed->editor().buffer().mode, core::Mode::command);
   EXPECT_EQ(ed->row_text(1).substr(0, 1), "B");
   ed->keys("FD<Enter>");
   EXPECT_EQ(ed->row_text(0).substr(0, 30), "DIRECTORY PATTERN: \\SRC\\*.TXT ");

@@ -47,7 +47,7 @@ TEST(Print, ACancelKeepsTheMarksAnsweredSoFar) {
   auto ed = editor_on("BUF.TXT", {{"buf.txt", "L1\nL2\n"}});
   ed->keys("P2<Enter><Esc>");
   EXPECT_EQ(ed->editor().buffer().block_begin, 2);
-  EXPECT_EQ(ed->editor().buffer().mode, core::command_mode);
+  EXPECT_EQ(ed->editor().buffer().mode, core::Mode::command);
   EXPECT_EQ(ed->printed(), "");
 }
 

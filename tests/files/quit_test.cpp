@@ -21,7 +21,7 @@ void check_quit(HeadlessEditor& ed, const QuitCase& c) {
   EXPECT_EQ(ed.read_file("sub/prog.c"), c.saves ? filled("edited\r\n") : "text\n");
   if (!c.ends) {
     EXPECT_EQ(ed.row_text(0).substr(0, 5), "LINE:");
-    EXPECT_EQ(ed.editor().buffer().mode, core::command_mode);
+    EXPECT_EQ(ed.editor().buffer().mode, core::Mode::command);
     return;
   }
   // The exit: "BYE", the cursor low on the screen, the start-up directory current again.

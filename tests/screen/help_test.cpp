@@ -60,7 +60,7 @@ TEST(Help, ShowsTheFramedTableUntilAnyKeyThenCommandMode) {
     expect_help_screen(e);
     e.keys(leave);
     EXPECT_EQ(e.screen_text().substr(81), window) << leave;
-    EXPECT_EQ(e.editor().buffer().mode, core::command_mode) << leave;
+    EXPECT_EQ(e.editor().buffer().mode, core::Mode::command) << leave;
     EXPECT_EQ(e.row_text(0).substr(22, 20), "   MODE: COMMAND    ") << leave;
     EXPECT_EQ(e.cursor(), (std::pair<int, int>{2, 0})) << leave;
     EXPECT_EQ(e.cursor_registers(), testing_support::cursor_registers_of(e.build()).command) << leave;

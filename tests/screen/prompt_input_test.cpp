@@ -100,16 +100,16 @@ TEST(ReadField, RedrawsTheFieldOnRowZeroWithTheCursorInIt) {
 
 TEST(ReadField, ShowsOvertypeAndInsertCursorsThenTheModesCursor) {
   struct ShapeCase {
-    int mode;
+    core::Mode mode;
     const char* keys;
     std::pair<std::uint8_t, std::uint8_t> during;  // after the keys, before RETURN
     std::pair<std::uint8_t, std::uint8_t> after;
   };
   const ShapeCase cases[] = {
-      {core::command_mode, "", {0, 11}, {0x60, 11}},
-      {core::insert_mode, "^", {5, 11}, {5, 11}},
-      {core::change_mode, "^>", {0, 11}, {0, 11}},
-      {core::help_mode, "^", {5, 11}, {5, 11}},  // no mode shape: the field's stays
+      {core::Mode::command, "", {0, 11}, {0x60, 11}},
+      {core::Mode::insert, "^", {5, 11}, {5, 11}},
+      {core::Mode::change, "^>", {0, 11}, {0, 11}},
+      {core::Mode::help, "^", {5, 11}, {5, 11}},  // no mode shape: the field's stays
   };
   for (const ShapeCase& c : cases) {
     ScreenEditor s(console::pc::build_values());

@@ -57,7 +57,7 @@ TEST_P(StatusLine, FillsItsFields) {
   core::EditBuffer& b = s.editor.buffer();
   b.current_line = c.line;
   b.cursor_column = c.column;
-  b.mode = c.mode;
+  b.mode = static_cast<core::Mode>(c.mode);
   b.file_name = c.file_name;
   s.editor.horizontal_shift = c.shift;
   s.editor.parenthesis_switch = c.parenthesis;

@@ -63,7 +63,7 @@ TEST(ReplaceNonStop, ExtentsAndReplacements) {
     core::Editor& e = ed.editor();
     EXPECT_EQ(buffer_lines(e), c.result) << c.what;
     EXPECT_EQ(e.buffer().current_line, 3) << c.what;  // the cursor keeps its line
-    EXPECT_EQ(e.buffer().mode, core::command_mode) << c.what;
+    EXPECT_EQ(e.buffer().mode, core::Mode::command) << c.what;
   }
 }
 
@@ -90,7 +90,7 @@ TEST(ReplaceDialogue, EscAtEachQuestionEndsItWithTheAnswersSoFar) {
     EXPECT_EQ(e.replacement, c.replacement) << c.keys;
     EXPECT_EQ(e.search_extent, c.extent) << c.keys;
     EXPECT_EQ(store::line_text(e, 1), "a a") << c.keys;
-    EXPECT_EQ(e.buffer().mode, core::command_mode) << c.keys;
+    EXPECT_EQ(e.buffer().mode, core::Mode::command) << c.keys;
     EXPECT_NE(ed.row_text(0).find("COMMAND"), std::string::npos) << c.keys;
   }
 }

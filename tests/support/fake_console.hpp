@@ -49,7 +49,7 @@ class FakeConsole : public console::Console {
     shift_ = shift;
     return word;
   }
-  std::int16_t shift_key_down() override { return shift_ ? -1 : 0; }
+  bool shift_key_down() override { return shift_; }
   std::uint16_t printer_status() override { return 0; }
   std::uint16_t bios_video(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t,
                            std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {
