@@ -180,6 +180,15 @@ TEST(HostNames, ALinkThatCannotBeSavedThroughIsRefusedWithNothingChanged) {
   }
 }
 
+// Four lines of 25 KiB, then Q S onto a disk without room for them: OUT OF DISK SPACE,
+// dismissed.
+void save_a_text_too_large_for_the_disk(testing_support::HeadlessEditor& ed) {
+  set_lines(ed, std::vector<std::string>(4, std::string(25 * 1024, 'e')));
+  ed.keys("QS<Enter>");
+  EXPECT_NE(ed.row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed.screen_text();
+  ed.keys(" ");
+}
+
 // A full disk while a link's target is written: the target gets its previous text back (the
 // link never leads nowhere), and once there is room the save goes through the link again.
 TEST(HostNames, AFullDiskLeavesTheLinksTargetAsItWas) {
@@ -192,11 +201,7 @@ TEST(HostNames, AFullDiskLeavesTheLinksTargetAsItWas) {
   ed->write_file("small/filler", std::string(120 * 1024, 'f'));
   fs::create_symlink("small/big.txt", ed->drive_root() / "link.txt");
   ed->start();
-  const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
-  set_lines(*ed, edited);
-  ed->keys("QS<Enter>");
-  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
-  ed->keys(" ");
+  save_a_text_too_large_for_the_disk(*ed);
   EXPECT_TRUE(ed->read_file("small/big.txt") == previous);
   EXPECT_TRUE(ed->read_file("link.txt") == previous);
 
@@ -221,11 +226,7 @@ TEST(HostNames, AFullDiskLeavesAHardLinkedFileAsItWas) {
   fs::create_hard_link(file, ed->drive_root() / "small" / "b.txt");
   ed->write_file("small/filler", std::string(180 * 1024, 'f'));
   ed->start();
-  const std::vector<std::string> edited(4, std::string(25 * 1024, 'e'));
-  set_lines(*ed, edited);
-  ed->keys("QS<Enter>");
-  EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
-  ed->keys(" ");
+  save_a_text_too_large_for_the_disk(*ed);
   EXPECT_TRUE(ed->read_file("small/a.txt") == previous);
   EXPECT_TRUE(ed->read_file("small/b.txt") == previous);
   EXPECT_EQ(fs::hard_link_count(file), 2u);
