@@ -33,15 +33,15 @@ void end_recording(Editor& e) {
 // A function key that came from a playback does nothing: the editor never records one, and
 // letting a hand-edited recording start a playback could replay itself for ever.
 void function_key_command(Editor& e) {
-  const int k = e.raw_character - first_function_scan + 1;
-  if (e.key_played || k < 1 || k > 10) return;
+  const int k = e.keys.raw_character - first_function_scan + 1;
+  if (e.keys.played || k < 1 || k > 10) return;
   if (e.recording_key == 0) start_recording_or_playback(e, k);
   else if (k == e.recording_key) end_recording(e);
 }
 
 // Empties the recording in memory only; the file keeps it until the next recording ends.
 void erase_recording_command(Editor& e) {
-  const int k = e.raw_character - first_shift_function_scan + 1;
+  const int k = e.keys.raw_character - first_shift_function_scan + 1;
   if (k < 1 || k > 10) return;
   e.key_recordings[k].clear();
 }

@@ -64,7 +64,7 @@ bool enter_character(Editor& e, char c) {
 }  // namespace
 
 bool is_backspace(const Editor& e) {
-  return e.key_text.size() == 1 && e.key_text[0] == backspace_character;
+  return e.keys.text.size() == 1 && e.keys.text[0] == backspace_character;
 }
 
 // CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
@@ -88,7 +88,7 @@ void backspace(Editor& e) {
 
 // A character the buffer's file cannot hold as typed gives the bell and nothing else.
 void type_character(Editor& e) {
-  const char c = e.key_text[0];
+  const char c = e.keys.text[0];
   if (!files::holds_typed(e.buffer().file_form.charset, static_cast<std::uint8_t>(c))) {
     sound_bell(e);
     return;

@@ -103,6 +103,16 @@ struct BufferHooks {
   std::function<void(const Editor&, int buffer)> dropping;
 };
 
+// The last key read (results of read_key) and the command being dispatched.
+struct KeyInput {
+  std::string text;           // one character, or empty for a recognised extended key
+  int code = 0;               // a command code (console/command_codes.hpp) or 0
+  bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
+  int raw_character = 0;      // character code of the key, or its scan code when extended
+  bool played = false;        // the key came from a playback, not the keyboard
+  int command_code = 0;       // the command being dispatched
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -122,13 +132,7 @@ struct Editor {
   int number_width = 0;       // 0 or 5
   bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
 
-  // Key input (results of read_key) and dispatch.
-  std::string key_text;       // one character, or empty for a recognised extended key
-  int key_code = 0;           // a command code (console/command_codes.hpp) or 0
-  bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
-  int raw_character = 0;      // character code of the key, or its scan code when extended
-  bool key_played = false;    // the key came from a playback, not the keyboard
-  int command_code = 0;
+  KeyInput keys;
   bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
   bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
   bool prompt_cancelled = false;  // the last prompt was left with ESC

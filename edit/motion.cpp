@@ -122,7 +122,7 @@ void go_to_line_end(core::Editor& e) {
 void line_ends(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   const int old_shift = e.horizontal_shift;
-  if (b.cursor_column == 0 || e.shift_held) {
+  if (b.cursor_column == 0 || e.keys.shift_held) {
     go_to_line_end(e);
   } else {
     b.cursor_column = 0;

@@ -46,9 +46,9 @@ TEST(ReadKey, TurnsKeyWordsIntoTextAndCommandCodes) {
     FakeEditor f(console::pc::build_values());
     f.console.push_key(c.word, c.shift);
     core::read_key(f.editor);
-    EXPECT_EQ(f.editor.key_text, c.key_text) << c.name;
-    EXPECT_EQ(f.editor.key_code, c.key_code) << c.name;
-    EXPECT_EQ(f.editor.shift_held, c.shift_held) << c.name;
+    EXPECT_EQ(f.editor.keys.text, c.key_text) << c.name;
+    EXPECT_EQ(f.editor.keys.code, c.key_code) << c.name;
+    EXPECT_EQ(f.editor.keys.shift_held, c.shift_held) << c.name;
   }
 }
 
@@ -57,7 +57,7 @@ TEST(ReadKey, CtrlLeftPutsTheCursorOnColumnOne) {
   f.editor.buffer().cursor_column = 40;
   f.console.push_key(0x7300);
   core::read_key(f.editor);
-  EXPECT_EQ(f.editor.key_code, 16);
+  EXPECT_EQ(f.editor.keys.code, 16);
   EXPECT_EQ(f.editor.buffer().cursor_column, 1);
 }
 
@@ -84,17 +84,17 @@ TEST(ReadKey, PlaysARecordingWithTheLiveShiftState) {
   e.playback_position = 1;
   f.console.set_shift(true);
   core::read_key(e);
-  EXPECT_EQ(e.key_text, "a");
-  EXPECT_TRUE(e.key_played);
+  EXPECT_EQ(e.keys.text, "a");
+  EXPECT_TRUE(e.keys.played);
   EXPECT_FALSE(e.playback_text.empty());
   core::read_key(e);
-  EXPECT_EQ(e.key_code, 3);  // shift is down at playback time: page up
+  EXPECT_EQ(e.keys.code, 3);  // shift is down at playback time: page up
   EXPECT_TRUE(e.playback_text.empty());
   f.console.push_key(0x3062);
   f.console.set_shift(false);
   core::read_key(e);
-  EXPECT_EQ(e.key_text, "b");
-  EXPECT_FALSE(e.key_played);
+  EXPECT_EQ(e.keys.text, "b");
+  EXPECT_FALSE(e.keys.played);
 }
 
 // The word that does not fit ends the recording (its last "." dropped) and raises an error:
