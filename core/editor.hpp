@@ -113,6 +113,16 @@ struct KeyInput {
   int command_code = 0;       // the command being dispatched
 };
 
+// The kill stack and the held line.
+struct KillStack {
+  std::array<std::string, 31> stack;  // entries 1..30
+  int count = 0;
+  std::string held_line;
+  // The charsets of the buffers the stack's entries and the held line came from.
+  std::array<TextCharset, 31> charsets{};
+  TextCharset held_charset = TextCharset::cp437;
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -147,13 +157,7 @@ struct Editor {
   std::string playback_text;
   int playback_position = 0;
 
-  // Kill stack and held line.
-  std::array<std::string, 31> kill_stack;  // entries 1..30
-  int kill_count = 0;
-  std::string held_line;
-  // The charsets of the buffers the kill stack's entries and the held line came from.
-  std::array<TextCharset, 31> kill_charsets{};
-  TextCharset held_charset = TextCharset::cp437;
+  KillStack kills;
 
   // Search and replace.
   std::string search_pattern;

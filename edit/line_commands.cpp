@@ -49,14 +49,14 @@ bool open_line_for(core::Editor& e, const std::string& text) {
 }  // namespace
 
 void push_kill(core::Editor& e) {
-  if (e.kill_count == kill_stack_size) {
-    std::move(e.kill_stack.begin() + 2, e.kill_stack.end(), e.kill_stack.begin() + 1);
-    std::move(e.kill_charsets.begin() + 2, e.kill_charsets.end(), e.kill_charsets.begin() + 1);
+  if (e.kills.count == kill_stack_size) {
+    std::move(e.kills.stack.begin() + 2, e.kills.stack.end(), e.kills.stack.begin() + 1);
+    std::move(e.kills.charsets.begin() + 2, e.kills.charsets.end(), e.kills.charsets.begin() + 1);
   } else {
-    ++e.kill_count;
+    ++e.kills.count;
   }
-  e.kill_stack[static_cast<std::size_t>(e.kill_count)] = current_text(e);
-  e.kill_charsets[static_cast<std::size_t>(e.kill_count)] = current_charset(e);
+  e.kills.stack[static_cast<std::size_t>(e.kills.count)] = current_text(e);
+  e.kills.charsets[static_cast<std::size_t>(e.kills.count)] = current_charset(e);
 }
 
 // The buffer never loses its last line here: that one is emptied instead.
@@ -81,27 +81,27 @@ void open_line(core::Editor& e) {
 // Last killed comes back first, each above the line the cursor was on. A line this buffer
 // cannot hold stays on the stack.
 void unkill(core::Editor& e) {
-  if (e.kill_count == 0) return;
-  const auto top = static_cast<std::size_t>(e.kill_count);
-  std::string& entry = e.kill_stack[top];
-  const std::optional<std::string> held = held_here(e, entry, e.kill_charsets[top]);
+  if (e.kills.count == 0) return;
+  const auto top = static_cast<std::size_t>(e.kills.count);
+  std::string& entry = e.kills.stack[top];
+  const std::optional<std::string> held = held_here(e, entry, e.kills.charsets[top]);
   if (!held) return;
   const std::string text = *held;
   if (!open_line_for(e, text)) return;
   entry.clear();
-  --e.kill_count;
+  --e.kills.count;
   draw_current_line(e, text);
 }
 
 void get_line(core::Editor& e) {
-  e.held_line = current_text(e);
-  e.held_charset = current_charset(e);
+  e.kills.held_line = current_text(e);
+  e.kills.held_charset = current_charset(e);
 }
 
 // The held line keeps its text, so it can be yanked any number of times.
 void yank_line(core::Editor& e) {
-  if (e.held_line.empty()) return;
-  const std::optional<std::string> held = held_here(e, e.held_line, e.held_charset);
+  if (e.kills.held_line.empty()) return;
+  const std::optional<std::string> held = held_here(e, e.kills.held_line, e.kills.held_charset);
   if (!held || !open_line_for(e, *held)) return;
   screen::redraw_all(e);
 }
