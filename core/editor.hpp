@@ -123,6 +123,16 @@ struct KillStack {
   TextCharset held_charset = TextCharset::cp437;
 };
 
+// The last search and replace: what the next one offers and where it goes on.
+struct Search {
+  std::string pattern;
+  std::string extent;
+  int first = 0;
+  int last = 0;
+  int resume_column = 0;
+  std::string replacement;
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -159,13 +169,7 @@ struct Editor {
 
   KillStack kills;
 
-  // Search and replace.
-  std::string search_pattern;
-  std::string search_extent;
-  int search_first = 0;
-  int search_last = 0;
-  int resume_column = 0;
-  std::string replacement;
+  Search search;
 
   // Tabs and positioning.
   std::string tab_stops;

@@ -86,9 +86,9 @@ TEST(ReplaceDialogue, EscAtEachQuestionEndsItWithTheAnswersSoFar) {
     ed.write_file("T.TXT", "a a\r\n");
     ed.keys(c.keys);
     core::Editor& e = ed.editor();
-    EXPECT_EQ(e.search_pattern, c.pattern) << c.keys;
-    EXPECT_EQ(e.replacement, c.replacement) << c.keys;
-    EXPECT_EQ(e.search_extent, c.extent) << c.keys;
+    EXPECT_EQ(e.search.pattern, c.pattern) << c.keys;
+    EXPECT_EQ(e.search.replacement, c.replacement) << c.keys;
+    EXPECT_EQ(e.search.extent, c.extent) << c.keys;
     EXPECT_EQ(store::line_text(e, 1), "a a") << c.keys;
     EXPECT_EQ(e.buffer().mode, core::Mode::command) << c.keys;
     EXPECT_NE(ed.row_text(0).find("COMMAND"), std::string::npos) << c.keys;
