@@ -133,6 +133,16 @@ struct Search {
   std::string replacement;
 };
 
+// The key recorder: the ten recordings, the one being made and the one being played.
+struct Recorder {
+  std::array<std::string, 11> recordings;  // entries 1..10 for F1..F10
+  int recording_key = 0;   // the F-key being recorded, 1..10; 0 while nothing is recorded
+  int recorder_key = 0;    // the F-key whose recording the recorded keys are appended to
+  int recorded_count = 0;  // the count the recording indicator shows
+  std::string playback_text;  // the recording being played; "" = no playback
+  int playback_position = 0;  // the number of its next key word, from 1
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -159,13 +169,7 @@ struct Editor {
   int op_result = 0;
   std::string error_code;     // two letters of the run-time error being reported
 
-  // Key recorder.
-  std::array<std::string, 11> key_recordings;  // entries 1..10 for F1..F10
-  int recording_key = 0;
-  int recorder_key = 0;
-  int recorded_count = 0;
-  std::string playback_text;
-  int playback_position = 0;
+  Recorder recorder;
 
   KillStack kills;
 

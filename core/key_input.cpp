@@ -16,8 +16,8 @@ constexpr int indicator_width = 12;
 
 // "<Fk> - n" and five blanks, cut to the indicator's width.
 void show_recording_indicator(Editor& e) {
-  std::string text = "<F" + std::to_string(e.recorder_key) + "> - " +
-                     std::to_string(e.recorded_count) + "     ";
+  std::string text = "<F" + std::to_string(e.recorder.recorder_key) + "> - " +
+                     std::to_string(e.recorder.recorded_count) + "     ";
   text.resize(indicator_width, ' ');
   e.console.put_text(reinterpret_cast<const std::uint8_t*>(text.data()), indicator_width,
                      indicator_cell, e.build.status_attribute);
@@ -25,11 +25,12 @@ void show_recording_indicator(Editor& e) {
 
 // The next key word: from the playing recording, else from the keyboard.
 std::uint16_t next_key_word(Editor& e) {
-  e.keys.played = !e.playback_text.empty();
+  Recorder& r = e.recorder;
+  e.keys.played = !r.playback_text.empty();
   if (!e.keys.played) return e.console.get_key();
-  const int word = recording_word_at(e.playback_text, e.playback_position);
-  ++e.playback_position;
-  if (recording_word_at(e.playback_text, e.playback_position) == -1) e.playback_text.clear();
+  const int word = recording_word_at(r.playback_text, r.playback_position);
+  ++r.playback_position;
+  if (recording_word_at(r.playback_text, r.playback_position) == -1) r.playback_text.clear();
   return static_cast<std::uint16_t>(word);
 }
 
@@ -47,14 +48,14 @@ void look_up_extended_key(Editor& e, int scan) {
 // The word that would pass it ends the recording, as its F-key would, with the words before
 // it kept, and raises the error once: the keys after it are no longer recorded and act.
 void record_word(Editor& e, std::uint16_t word) {
-  std::string& recording = e.key_recordings[e.recorder_key];
+  std::string& recording = e.recorder.recordings[e.recorder.recorder_key];
   const std::string field = std::to_string(static_cast<std::int16_t>(word)) + ".";
   if (recording.size() + field.size() > static_cast<std::size_t>(max_text_length)) {
     end_recording(e);
     raise_error(error_code::text_too_long);
   }
   recording += field;
-  ++e.recorded_count;
+  ++e.recorder.recorded_count;
 }
 
 bool apply_shifted_key(Editor& e) {
@@ -92,7 +93,7 @@ void read_key(Editor& e) {
   e.keys.text.clear();
   e.keys.raw_character = 0;
   e.keys.code = 0;
-  if (e.recording_key > 0) show_recording_indicator(e);
+  if (e.recorder.recording_key > 0) show_recording_indicator(e);
   const std::uint16_t word = next_key_word(e);
   // The shift state is the keyboard's at this moment, also during a playback.
   e.keys.shift_held = e.console.shift_key_down();
@@ -100,7 +101,7 @@ void read_key(Editor& e) {
   const int character = word & 0xFF;
   e.keys.raw_character = character == 0 ? scan : character;
   if (character == 0) look_up_extended_key(e, scan);
-  if (e.recording_key > 0 && e.keys.code != console::command::function_key &&
+  if (e.recorder.recording_key > 0 && e.keys.code != console::command::function_key &&
       e.keys.code != console::command::erase_recording) {
     record_word(e, word);
   }

@@ -60,7 +60,7 @@ class LineCollector {
  private:
   void end_line() {
     if (!current_.empty() && current_.back() == '\r') current_.pop_back();
-    e_.key_recordings[line_++] = current_;
+    e_.recorder.recordings[line_++] = current_;
     current_.clear();
   }
   Editor& e_;
@@ -123,7 +123,7 @@ void write_bytes(Editor& e, const std::string& bytes) {
 }  // namespace
 
 void read_settings_file(Editor& e) {
-  for (int k = 1; k <= recording_count; ++k) e.key_recordings[k].clear();
+  for (int k = 1; k <= recording_count; ++k) e.recorder.recordings[k].clear();
   const dos::HandleResult opened = dos::open_file(e.machine, settings_file_name, machine::OpenMode::read);
   if (opened.error == DosError::file_not_found || opened.error == DosError::path_not_found) return;
   if (opened.error != DosError::none) raise_dos_error(opened.error);
@@ -147,7 +147,7 @@ void write_settings_file(Editor& e) {
 
 std::string settings_file_bytes(const Editor& e) {
   std::string bytes;
-  for (int k = 1; k <= recording_count; ++k) bytes += e.key_recordings[k] + "\r\n";
+  for (int k = 1; k <= recording_count; ++k) bytes += e.recorder.recordings[k] + "\r\n";
   const std::size_t filling = (record_bytes - bytes.size() % record_bytes) % record_bytes;
   bytes.append(filling, end_of_file);
   return bytes;

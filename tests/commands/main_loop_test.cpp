@@ -77,8 +77,8 @@ TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
   ed.start();
   core::Editor& e = ed.editor();
   // A recording at the text limit: the next key raises the text-handling error.
-  e.recording_key = e.recorder_key = 1;
-  e.key_recordings[1] = std::string(core::max_text_length - 2, '1') + ".";
+  e.recorder.recording_key = e.recorder.recorder_key = 1;
+  e.recorder.recordings[1] = std::string(core::max_text_length - 2, '1') + ".";
   ed.keys("i");
   const std::string message = "ERROR `ST'  ----- CONTACT Halvane Software";
   EXPECT_EQ(ed.row_text(0), std::string(21, ' ') + message + std::string(80 - 21 - message.size(), ' '));
