@@ -68,9 +68,9 @@ void error_handler(Editor& e, const std::string& code) {
   e.error_code = code;
   namespace message = screen::message;
   screen::show_message(e, code == "om" ? message::not_enough_memory : message::error);
-  if (e.open_file_number > 0) {
-    machine::dos::close_file(e.machine, e.open_file_handle);
-    e.open_file_number = 0;
+  if (e.open_file.is_open) {
+    machine::dos::close_file(e.machine, e.open_file.handle);
+    e.open_file.is_open = false;
   }
   e.console.get_key();
   screen::draw_status(e);

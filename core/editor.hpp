@@ -143,6 +143,13 @@ struct Recorder {
   int playback_position = 0;  // the number of its next key word, from 1
 };
 
+// The one file the editor has open, kept so that the error handler can close what an error
+// left open.
+struct OpenFile {
+  bool is_open = false;       // a file is open
+  std::uint16_t handle = 0;   // the DOS handle of that file
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -180,8 +187,7 @@ struct Editor {
   int jump_target = 0;
 
   // Files.
-  int open_file_number = 0;          // 1 while a file is open
-  std::uint16_t open_file_handle = 0;  // the DOS handle of that file
+  OpenFile open_file;
   int startup_disk = 0;
   std::string startup_path;
   bool started_with_name = false;    // the command line named a file

@@ -177,8 +177,8 @@ bool file_present(core::Editor& e, const std::string& name) {
   }
   // Present but unreadable: the reading that follows raises the refusal.
   if (opened.error != DosError::none) return true;
-  e.open_file_number = 1;
-  e.open_file_handle = opened.handle;
+  e.open_file.is_open = true;
+  e.open_file.handle = opened.handle;
   const std::uint32_t length = tracked_file_length(e);
   close_quietly(e);
   return length > 0;

@@ -98,12 +98,12 @@ TEST(MainLoop, TheErrorHandlerClosesTheFileLeftOpen) {
   core::Editor& e = ed.editor();
   const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
   ASSERT_EQ(file.error, machine::DosError::none);
-  e.open_file_handle = file.handle;
-  e.open_file_number = 1;
+  e.open_file.handle = file.handle;
+  e.open_file.is_open = true;
   std::filesystem::create_directories(ed.settings_file());
   ed.keys("<F1><F1>");
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
-  EXPECT_EQ(e.open_file_number, 0);
+  EXPECT_FALSE(e.open_file.is_open);
   EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
 }
 

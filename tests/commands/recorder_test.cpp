@@ -115,7 +115,7 @@ TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
   core::change_directory(ed.editor(), "\\SUB");
   ed.keys("<F1><Up><F1>");
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
-  EXPECT_EQ(ed.editor().open_file_number, 0);
+  EXPECT_FALSE(ed.editor().open_file.is_open);
   EXPECT_EQ(core::current_directory(ed.editor()), "\\SUB");
   EXPECT_EQ(ed.editor().recorder.recordings[1], "18432");  // kept in memory
   ed.keys("x");  // the key that ends the message
