@@ -150,6 +150,15 @@ struct OpenFile {
   std::uint16_t handle = 0;   // the DOS handle of that file
 };
 
+// The window both buffers are shown in, and where the window commands stopped.
+struct Window {
+  int horizontal_shift = 0;   // steps of 8 columns
+  int number_width = 0;       // 0 or 5
+  bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
+  bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
+  int jump_target = 0;        // the line J last asked for, offered again
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -164,14 +173,10 @@ struct Editor {
   bool alternate_arrays_exist = false;
   std::vector<std::int16_t> line_map;  // entries 0..max_lines of the primary buffer
 
-  // Shared display settings.
-  int horizontal_shift = 0;   // steps of 8 columns
-  int number_width = 0;       // 0 or 5
+  Window window;
   bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
 
   KeyInput keys;
-  bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
-  bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
   bool prompt_cancelled = false;  // the last prompt was left with ESC
   int op_result = 0;
   std::string error_code;     // two letters of the run-time error being reported
@@ -184,7 +189,6 @@ struct Editor {
 
   // Tabs and positioning.
   std::string tab_stops;
-  int jump_target = 0;
 
   // Files.
   OpenFile open_file;

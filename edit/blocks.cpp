@@ -86,7 +86,7 @@ void remove_source(core::Editor& e, const Copy& c) {
 void cursor_to_last_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   b.current_line = b.line_count;
   if (b.line_count < core::window_rows) {
     b.cursor_row = b.line_count;
@@ -95,7 +95,7 @@ void cursor_to_last_line(core::Editor& e) {
   }
   b.cursor_row = core::window_rows;
   screen::draw_window(e, b.line_count - (core::window_rows - 1));
-  e.repeat_end = false;
+  e.window.repeat_end = false;
   screen::show_status(e);
 }
 

@@ -119,7 +119,7 @@ void break_line(core::Editor& e) {
   store::set_line_text(e, b.current_line, text.substr(0, static_cast<std::size_t>(p)));
   edit::line_down(e);
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   screen::redraw_all(e);
 }
 
@@ -141,9 +141,10 @@ void return_command(core::Editor& e) {
       return;
     }
   }
-  const bool redraw = (insert || e.horizontal_shift > 0) && b.cursor_row != core::window_rows;
+  const bool shifted = e.window.horizontal_shift > 0;
+  const bool redraw = (insert || shifted) && b.cursor_row != core::window_rows;
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   if (redraw) {
     screen::draw_window(e, edit::top_line(e));
   } else if (on_last_line && b.cursor_row != core::window_rows) {

@@ -121,9 +121,9 @@ void tab_command(core::Editor& e) {
   const int count = next_tab_stop(e.tab_stops, t) - t;
   const bool insert = b.mode == core::Mode::insert;
   if (insert && !insert_blanks(e, t, count)) return;
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   for (int i = 0; i < count; ++i) edit::advance_cursor(e);
-  if (e.horizontal_shift != old_shift) {
+  if (e.window.horizontal_shift != old_shift) {
     screen::draw_window(e, edit::top_line(e));
   } else if (insert) {
     screen::draw_line(e, b.cursor_row, b.current_line, store::line_text(e, b.current_line));

@@ -139,7 +139,7 @@ std::string read_prompt_field(core::Editor& e, int n, int index, const std::stri
 
 void show_message(core::Editor& e, int n) {
   const core::EditBuffer& b = e.buffer();
-  move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);
+  move_cursor(e, b.cursor_row, b.cursor_column + e.window.number_width);
   put_at(e, 0, 0, e.build.status_attribute, blank_row);
   put_at(e, 0, message_column(n), e.build.status_attribute, message_text(e, n));
 }

@@ -148,7 +148,7 @@ void replace_confirmed(core::Editor& e) {
     b.current_line = 1;
     b.cursor_row = 1;
     b.cursor_column = 0;
-    e.horizontal_shift = 0;
+    e.window.horizontal_shift = 0;
   }
   search_next(e);
   screen::redraw_all(e);
@@ -187,10 +187,10 @@ void execute_replacement(core::Editor& e) {
   const auto after = before + static_cast<std::size_t>(pattern.length());
   const std::string replaced = text.substr(0, before) + e.search.replacement + text.substr(after);
   store::set_line_text(e, b.current_line, replaced);
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   for (std::size_t i = 0; i < e.search.replacement.size(); ++i) edit::advance_cursor(e);
   // Stepping past the text may have shifted the window; then the whole window is stale.
-  if (e.horizontal_shift != old_shift)
+  if (e.window.horizontal_shift != old_shift)
     screen::draw_window(e, edit::top_line(e));
   else
     screen::draw_line(e, b.cursor_row, b.current_line, replaced);

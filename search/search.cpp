@@ -46,7 +46,7 @@ void place_on_match(core::Editor& e, int line, int column, const Pattern& patter
   b.cursor_row = edit::choose_cursor_row(e, line);
   e.search.resume_column = column + pattern.length();
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   for (int i = 1; i < column; ++i) edit::advance_cursor(e);
 }
 
@@ -69,7 +69,7 @@ void show_searched_line(core::Editor& e, int line) {
 void search_next(core::Editor& e) {
   if (!range_is_searchable(e)) return;
   const int old_top = edit::top_line(e);
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   const Pattern pattern(e.search.pattern);
   int column = start_column(e);
   screen::show_message(e, screen::message::searching_line);
@@ -79,7 +79,7 @@ void search_next(core::Editor& e) {
     const int q = pattern.find(upper_cased(store::line_text(e, line)), column);
     if (q == 0) continue;
     place_on_match(e, line, q, pattern);
-    if (edit::top_line(e) != old_top || e.horizontal_shift != old_shift)
+    if (edit::top_line(e) != old_top || e.window.horizontal_shift != old_shift)
       screen::draw_window(e, edit::top_line(e));
     screen::show_status(e);
     return;

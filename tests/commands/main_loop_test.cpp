@@ -63,13 +63,13 @@ TEST(MainLoop, OnlyDispatchedCommandsClearTheRepeatFlags) {
   HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
-  e.repeat_beginning = e.repeat_end = 1;
+  e.window.repeat_beginning = e.window.repeat_end = 1;
   ed.keys("<Esc>1 +");  // ESC and keys that are no command dispatch nothing
-  EXPECT_EQ(e.repeat_beginning, 1);
-  EXPECT_EQ(e.repeat_end, 1);
+  EXPECT_EQ(e.window.repeat_beginning, 1);
+  EXPECT_EQ(e.window.repeat_end, 1);
   ed.keys("g");  // a no-operation command still clears them
-  EXPECT_EQ(e.repeat_beginning, 0);
-  EXPECT_EQ(e.repeat_end, 0);
+  EXPECT_EQ(e.window.repeat_beginning, 0);
+  EXPECT_EQ(e.window.repeat_end, 0);
 }
 
 TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {

@@ -124,12 +124,12 @@ TEST(LineCommands, ReturnInAnEmptyBufferGivesTwoLinesWithSlotsOfTheirOwn) {
 
 TEST(LineCommands, LinesMadeByReturnShowTheirNumbers) {
   EditorOn editor({"A"});
-  editor.state().number_width = 5;
+  editor.state().window.number_width = 5;
   editor->keys("<Enter>");
   EXPECT_EQ(editor->row_text(2).substr(0, 5), "2   :");
 
   EditorOn empty({});
-  empty.state().number_width = 5;
+  empty.state().window.number_width = 5;
   empty->keys("<Enter>");
   EXPECT_EQ(empty->row_text(1).substr(0, 5), "1   :");
   EXPECT_EQ(empty->row_text(2).substr(0, 5), "2   :");

@@ -18,7 +18,7 @@ struct MessageRow {
     s.editor.buffer().file_name = "F.TXT";
     s.editor.buffer().cursor_row = 7;
     s.editor.buffer().cursor_column = 3;
-    s.editor.number_width = 5;
+    s.editor.window.number_width = 5;
     screen::put_at(s.editor, 0, 0, 0x07, std::string(80, '#'));
     screen::show_message(s.editor, number);
   }
