@@ -159,6 +159,14 @@ struct Window {
   int jump_target = 0;        // the line J last asked for, offered again
 };
 
+// What the file menu's prompts offer again, and the directory search its listings use.
+struct FileMenu {
+  std::string last_choice;
+  std::string last_file_name;
+  std::string last_pattern;
+  machine::SearchRecord search_record{};
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -195,10 +203,7 @@ struct Editor {
   int startup_disk = 0;
   std::string startup_path;
   bool started_with_name = false;    // the command line named a file
-  std::string last_menu_choice;
-  std::string last_file_name;
-  std::string last_pattern;
-  machine::SearchRecord search_record{};
+  FileMenu menu;
   LineEnds line_ends = LineEnds::keep;  // from --line-ends
   Charset charset = Charset::keep;      // from --charset
 

@@ -13,7 +13,7 @@ constexpr std::size_t directory_buffer = 65;
 constexpr std::size_t search_name_first = 22;      // bytes 22..42 are blanked before a search
 
 void blank_search_entry(core::Editor& e) {
-  std::fill(e.search_record.begin() + search_name_first, e.search_record.end(), ' ');
+  std::fill(e.menu.search_record.begin() + search_name_first, e.menu.search_record.end(), ' ');
 }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -116,12 +116,12 @@ int current_drive(core::Editor& e) { return e.console.select_disk(query_drive); 
 
 int start_directory_search(core::Editor& e, const std::string& pattern) {
   blank_search_entry(e);
-  return e.console.find_first(pattern, search_attributes, e.search_record);
+  return e.console.find_first(pattern, search_attributes, e.menu.search_record);
 }
 
 int continue_directory_search(core::Editor& e) {
   blank_search_entry(e);
-  return e.console.find_next(e.search_record);
+  return e.console.find_next(e.menu.search_record);
 }
 
 std::string backup_name_of(const std::string& file_name) {

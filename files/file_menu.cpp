@@ -101,14 +101,14 @@ void close_alternate(core::Editor& e) {
 }
 
 std::string default_pattern(const core::Editor& e) {
-  if (!e.last_pattern.empty()) return e.last_pattern;
+  if (!e.menu.last_pattern.empty()) return e.menu.last_pattern;
   const std::string& path = e.buffer().path;
   return path == "\\" ? "\\*.*" : path + "\\*.*";
 }
 
 void list_directory(core::Editor& e) {
   const std::string pattern = ask_upper(e, screen::prompt::directory_pattern, default_pattern(e));
-  e.last_pattern = pattern;
+  e.menu.last_pattern = pattern;
   if (e.prompt_cancelled) return end_form_a(e);
   e.buffer().mode = core::Mode::dir;
   screen::draw_status(e);
@@ -122,8 +122,8 @@ void list_directory(core::Editor& e) {
 // name are then the current ones.
 std::string ask_menu_file_name(core::Editor& e) {
   for (;;) {
-    const std::string answer = ask_upper(e, screen::prompt::file_name, e.last_file_name);
-    e.last_file_name = answer;
+    const std::string answer = ask_upper(e, screen::prompt::file_name, e.menu.last_file_name);
+    e.menu.last_file_name = answer;
     if (e.prompt_cancelled) return "";
     const std::string name = split_file_name(e, answer);
     if (e.op_result == 0 && !name.empty()) return name;
@@ -196,11 +196,11 @@ void file_operation(core::Editor& e) {
   LocationGuard guard(e);
   const Choice* choice = nullptr;
   while (choice == nullptr) {
-    const std::string answer = ask_upper(e, screen::prompt::file_operation, e.last_menu_choice);
+    const std::string answer = ask_upper(e, screen::prompt::file_operation, e.menu.last_choice);
     if (e.prompt_cancelled) return end_form_a(e);
     choice = find_choice(answer);
   }
-  e.last_menu_choice = std::string(1, choice->letter);
+  e.menu.last_choice = std::string(1, choice->letter);
   choice->run(e);
 }
 
