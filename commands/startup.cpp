@@ -46,11 +46,11 @@ void show_banner(Editor& e) {
 }
 
 void load_key_recordings(Editor& e) {
-  e.startup_disk = core::current_drive(e);
-  e.startup_path = core::current_directory(e);
+  e.startup.disk = core::current_drive(e);
+  e.startup.path = core::current_directory(e);
   core::change_directory(e, "\\");
   guarded(e, [&] { read_settings_file(e); });
-  core::change_directory(e, e.startup_path);
+  core::change_directory(e, e.startup.path);
 }
 
 std::string upper_case(std::string text) {
@@ -64,8 +64,8 @@ std::string upper_case(std::string text) {
 void name_the_file(Editor& e) {
   EditBuffer& b = e.buffer();
   const std::string tail = command_line_name(e);
-  e.started_with_name = !tail.empty();
-  if (e.started_with_name) {
+  e.startup.with_name = !tail.empty();
+  if (e.startup.with_name) {
     const std::string bare = core::split_file_name(e, upper_case(tail));
     if (e.op_result == 0 && !bare.empty()) {
       b.file_name = bare;

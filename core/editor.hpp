@@ -167,6 +167,16 @@ struct FileMenu {
   machine::SearchRecord search_record{};
 };
 
+// What the program was started with: the drive and directory it started in (a quit returns
+// to them) and the choices of its command line.
+struct StartUp {
+  int disk = 0;
+  std::string path;
+  bool with_name = false;               // the command line named a file
+  LineEnds line_ends = LineEnds::keep;  // from --line-ends
+  Charset charset = Charset::keep;      // from --charset
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -198,14 +208,9 @@ struct Editor {
   // Tabs and positioning.
   std::string tab_stops;
 
-  // Files.
+  StartUp startup;
   OpenFile open_file;
-  int startup_disk = 0;
-  std::string startup_path;
-  bool started_with_name = false;    // the command line named a file
   FileMenu menu;
-  LineEnds line_ends = LineEnds::keep;  // from --line-ends
-  Charset charset = Charset::keep;      // from --charset
 
   BufferHooks hooks;
 

@@ -135,7 +135,7 @@ void read_settings_file(Editor& e) {
 
 void write_settings_file(Editor& e) {
   WorkingLocation working(e);
-  core::select_drive(e, e.startup_disk);
+  core::select_drive(e, e.startup.disk);
   core::change_directory(e, "\\");
   const dos::HandleResult created = dos::create_file(e.machine, settings_file_name);
   if (created.error != DosError::none) raise_dos_error(created.error);

@@ -16,7 +16,7 @@ inline constexpr const char* settings_file_name = "MERIVEX.FNC";
 // missing ones empty. Raises a file error when the file exists but cannot be opened or read.
 void read_settings_file(Editor& e);
 
-// Writes all ten recordings to the root of startup_disk and puts the current drive and
+// Writes all ten recordings to the root of e.startup.disk and puts the current drive and
 // directory back afterwards, also when the write fails (the error is then raised).
 void write_settings_file(Editor& e);
 

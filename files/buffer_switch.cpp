@@ -83,8 +83,8 @@ void switch_buffer(core::Editor& e) {
     exchange_line_maps(e);
     return;
   }
-  core::select_drive(e, e.startup_disk);
-  core::change_directory(e, e.startup_path);
+  core::select_drive(e, e.startup.disk);
+  core::change_directory(e, e.startup.path);
   screen::ask_file_name(e);
   if (e.buffer().file_name.empty()) {
     e.current_buffer = 0;

@@ -66,8 +66,8 @@ Outcome save_buffers(core::Editor& e) {
 
 // Back to where the editor was started, "BYE", and the end of the program.
 void leave_editor(core::Editor& e) {
-  select_drive(e, e.startup_disk);
-  change_directory(e, e.startup_path);
+  select_drive(e, e.startup.disk);
+  change_directory(e, e.startup.path);
   screen::clear_screen(e);
   screen::move_cursor(e, 23, 0);
   screen::put_at(e, 0, 0, e.build.text_attribute, "BYE");

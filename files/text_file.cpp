@@ -24,7 +24,7 @@ constexpr int sign_on_reading_row = 4;
 // The start-up load of the file named on the command line reports on the sign-on screen;
 // every other load on row 0.
 void show_reading(core::Editor& e) {
-  if (!e.started_with_name || e.current_buffer != 0) {
+  if (!e.startup.with_name || e.current_buffer != 0) {
     screen::show_message(e, screen::message::reading);
     return;
   }
@@ -185,7 +185,7 @@ bool file_present(core::Editor& e, const std::string& name) {
 }
 
 core::FileForm written_form(const core::Editor& e, core::FileForm seen) {
-  switch (e.line_ends) {
+  switch (e.startup.line_ends) {
     case core::LineEnds::dos:
       seen.line_end = core::LineEnd::crlf;
       seen.end_mark = core::EndMark::filled;
@@ -203,13 +203,13 @@ core::FileForm written_form(const core::Editor& e, core::FileForm seen) {
 
 core::FileForm new_file_form(const core::Editor& e) {
   core::FileForm form;
-  form.charset = decided_charset(CharsetScan{}, e.charset, written_form(e, form).line_end);
+  form.charset = decided_charset(CharsetScan{}, e.startup.charset, written_form(e, form).line_end);
   return form;
 }
 
 core::FileForm decided_form(const core::Editor& e, const LineReader& reader, const CharsetScan& scan) {
   core::FileForm form = reader.form();
-  form.charset = decided_charset(scan, e.charset, written_form(e, form).line_end);
+  form.charset = decided_charset(scan, e.startup.charset, written_form(e, form).line_end);
   form.byte_order_mark = form.charset != core::TextCharset::cp437 && scan.starts_with_mark();
   return form;
 }

@@ -53,7 +53,7 @@ TEST(FileMenu, WriteOnAFullDiskLeavesTheFileAsItWas) {
     SCOPED_TRACE(std::string(existed ? "existing file" : "new file") +
                  (choice == core::LineEnds::lf ? ", lf" : ""));
     auto ed = editor_on("BUF.TXT", {});
-    ed->editor().line_ends = choice;
+    ed->editor().startup.line_ends = choice;
     auto disk = Mount::small_disk(ed->drive_root() / "small", 64);
     if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string old_bytes = filled("X\r\n");

@@ -156,7 +156,7 @@ TEST(TextFile, AFullDiskKeepsTheEditorRunningAndThePreviousVersion) {
     const bool dos = choice == core::LineEnds::dos;
     SCOPED_TRACE(dos ? "dos" : "lf");
     auto ed = editor_on("\\SMALL\\BIG.TXT", {});
-    ed->editor().line_ends = choice;
+    ed->editor().startup.line_ends = choice;
     auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
     if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     ed->write_file("small/big.txt", previous);
