@@ -32,7 +32,7 @@ void main_loop(Editor& e) {
 // ESC dispatches nothing, so the B and E repeat flags survive it.
 void handle_one_key(Editor& e) {
   read_key(e);
-  e.prompt_cancelled = false;
+  e.outcome.prompt_cancelled = false;
   if (e.keys.text.size() == 1 && e.keys.text[0] == escape) {
     enter_command_mode(e);
     return;
@@ -65,7 +65,7 @@ void handle_command_mode(Editor& e) {
 }
 
 void error_handler(Editor& e, const std::string& code) {
-  e.error_code = code;
+  e.outcome.error_code = code;
   namespace message = screen::message;
   screen::show_message(e, code == "om" ? message::not_enough_memory : message::error);
   if (e.open_file.is_open) {

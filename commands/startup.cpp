@@ -67,7 +67,7 @@ void name_the_file(Editor& e) {
   e.startup.with_name = !tail.empty();
   if (e.startup.with_name) {
     const std::string bare = core::split_file_name(e, upper_case(tail));
-    if (e.op_result == 0 && !bare.empty()) {
+    if (e.outcome.op_result == 0 && !bare.empty()) {
       b.file_name = bare;
       return;
     }
@@ -79,10 +79,10 @@ void name_the_file(Editor& e) {
 
 void read_the_file(Editor& e) {
   EditBuffer& b = e.buffer();
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   guarded(e, [&] { files::read_buffer_file(e); });
   files::report_opened(e);
-  if (e.op_result > 0) {
+  if (e.outcome.op_result > 0) {
     b.is_new_file = true;
     b.line_count = 0;
     return;

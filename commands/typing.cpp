@@ -39,7 +39,7 @@ bool enter_character(Editor& e, char c) {
   EditBuffer& b = e.buffer();
   if (b.line_count == 0) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return false;
+    if (e.outcome.op_result != 0) return false;
   }
   const bool insert = b.mode == Mode::insert;
   const std::string old_text = store::line_text(e, b.current_line);

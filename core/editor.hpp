@@ -177,6 +177,13 @@ struct StartUp {
   Charset charset = Charset::keep;      // from --charset
 };
 
+// What the last step left for its caller to test.
+struct Outcome {
+  bool prompt_cancelled = false;  // the last prompt was left with ESC
+  int op_result = 0;
+  std::string error_code;     // two letters of the run-time error being reported
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -195,9 +202,7 @@ struct Editor {
   bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
 
   KeyInput keys;
-  bool prompt_cancelled = false;  // the last prompt was left with ESC
-  int op_result = 0;
-  std::string error_code;     // two letters of the run-time error being reported
+  Outcome outcome;
 
   Recorder recorder;
 

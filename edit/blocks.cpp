@@ -119,11 +119,11 @@ void move_text(core::Editor& e) {
   }
   const Copy c{b.block_begin, b.block_end, destination, b.block_end - b.block_begin + 1};
   screen::insert_lines(e, c.destination, c.count);
-  if (e.op_result != 0) return;
+  if (e.outcome.op_result != 0) return;
   copy_into_new_lines(e, c);
   screen::show_prompt(e, screen::prompt::remove_source);
   const std::string answer = read_answer(e, screen::prompt::remove_source, 0, "N");
-  if (e.prompt_cancelled) {
+  if (e.outcome.prompt_cancelled) {
     // The copy is in the text already, so the window must show it.
     screen::draw_window(e, edit::top_line(e));
     return end_on_escape(e);

@@ -41,7 +41,7 @@ std::optional<std::string> held_here(core::Editor& e, const std::string& text, c
 // Opens an empty line at the cursor's line for a text that follows; false when refused.
 bool open_line_for(core::Editor& e, const std::string& text) {
   open_line(e);
-  if (e.op_result != 0) return false;
+  if (e.outcome.op_result != 0) return false;
   store::set_line_text(e, e.buffer().current_line, text);
   return true;
 }
@@ -114,7 +114,7 @@ void break_line(core::Editor& e) {
   const int p = chars_before_cursor(e);
   if (b.cursor_column == 0 || p > length_of(text)) return;
   screen::insert_lines(e, b.current_line + 1, 1);
-  if (e.op_result != 0) return;
+  if (e.outcome.op_result != 0) return;
   store::set_line_text(e, b.current_line + 1, text.substr(static_cast<std::size_t>(p)));
   store::set_line_text(e, b.current_line, text.substr(0, static_cast<std::size_t>(p)));
   edit::line_down(e);
@@ -130,13 +130,13 @@ void return_command(core::Editor& e) {
   const bool was_empty = b.line_count == 0;
   if (was_empty) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return;
+    if (e.outcome.op_result != 0) return;
   }
   const bool on_last_line = b.current_line >= b.line_count;
   const bool insert = b.mode == core::Mode::insert;
   if (on_last_line || insert) {
     screen::insert_lines(e, on_last_line ? b.line_count + 1 : b.current_line + 1, 1);
-    if (e.op_result != 0) {
+    if (e.outcome.op_result != 0) {
       screen::draw_status(e);
       return;
     }

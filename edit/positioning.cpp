@@ -82,7 +82,7 @@ void jump_to_line(core::Editor& e) {
   screen::show_prompt(e, screen::prompt::line);
   const std::string answer =
       screen::read_prompt_field(e, screen::prompt::line, 0, std::to_string(e.window.jump_target));
-  if (e.prompt_cancelled) {
+  if (e.outcome.prompt_cancelled) {
     b.mode = core::Mode::command;
     screen::set_mode_cursor(e);
     screen::show_status(e);

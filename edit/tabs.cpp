@@ -69,7 +69,7 @@ bool insert_blanks(core::Editor& e, int t, int count) {
   }
   if (b.line_count == 0) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return false;
+    if (e.outcome.op_result != 0) return false;
   }
   store::set_line_text(e, b.current_line, text);
   return true;
@@ -145,7 +145,7 @@ void tabulate(core::Editor& e) {
   for (;;) {
     screen::show_prompt(e, screen::prompt::tabulate_option);
     const std::string answer = read_answer(e, screen::prompt::tabulate_option, 0, "");
-    if (e.prompt_cancelled) return end_on_escape(e);
+    if (e.outcome.prompt_cancelled) return end_on_escape(e);
     if (answer == "D") {
       e.tab_stops.clear();
       screen::show_status(e);

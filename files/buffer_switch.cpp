@@ -45,7 +45,7 @@ void save_primary_line_map(core::Editor& e) {
 // Finishes opening after the read: new file or backup name, cursor on line 1.
 void finish_opening(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (e.op_result > 0) {
+  if (e.outcome.op_result > 0) {
     b.is_new_file = true;
     b.line_count = 0;
   } else {

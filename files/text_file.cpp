@@ -61,8 +61,8 @@ void enter_buffer_directory(core::Editor& e, const core::EditBuffer& b) {
   select_drive(e, b.logged_disk);
   change_directory(e, b.path);
   // The file's directory is gone: writing anywhere else would be a silent surprise.
-  if (e.op_result != 0) core::raise_error(core::error_code::file_missing);
-  e.op_result = 0;
+  if (e.outcome.op_result != 0) core::raise_error(core::error_code::file_missing);
+  e.outcome.op_result = 0;
 }
 
 // The file a save writes and its backup. For a symbolic link they are its target's: the
@@ -222,11 +222,11 @@ bool write_buffer_text(const core::Editor& e, const core::EditBuffer& b, RecordW
 }
 
 void read_buffer_file(core::Editor& e) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   core::EditBuffer& b = e.buffer();
   b.file_form = new_file_form(e);
   if (!file_present(e, b.file_name)) {
-    e.op_result = 2;
+    e.outcome.op_result = 2;
     return;
   }
   show_reading(e);
@@ -254,7 +254,7 @@ void read_buffer_file(core::Editor& e) {
 }
 
 void write_buffer_file(core::Editor& e) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
   const SaveNames names = save_names(e, b);
@@ -264,7 +264,7 @@ void write_buffer_file(core::Editor& e) {
   if (!written || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
     drop_failed_save(e, names, backup);
-    e.op_result = 1;
+    e.outcome.op_result = 1;
     report_disk_full(e);
     return;
   }

@@ -182,12 +182,12 @@ void take_key(Field& f) {
 std::string read_field(core::Editor& e, int type, int column, int max_length,
                        const std::string& initial) {
   Field f{e, type, column, max_length, initial, initial};
-  e.prompt_cancelled = false;
+  e.outcome.prompt_cancelled = false;
   set_cursor_shape(e, change_cursor);
   put_at(e, 0, column, e.build.status_attribute, initial);
   move_cursor(e, 0, column);
   while (!f.done) take_key(f);
-  if (f.cancelled) e.prompt_cancelled = true;
+  if (f.cancelled) e.outcome.prompt_cancelled = true;
   if ((type == number_field || type == file_name_field) && f.text == ".") f.text.clear();
   set_mode_cursor(e);
   return f.text;

@@ -22,7 +22,7 @@ enum class Choice { non_stop, confirmed, cancelled };
 
 // An ESC at a question ends S in COMMAND mode.
 bool cancelled(core::Editor& e) {
-  if (!e.prompt_cancelled) return false;
+  if (!e.outcome.prompt_cancelled) return false;
   e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return true;

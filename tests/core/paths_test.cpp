@@ -52,7 +52,7 @@ TEST(SplitFileName, AnalysesDriveDirectoryAndName) {
     f.editor.buffer().path = "\\WORK";
 
     EXPECT_EQ(core::split_file_name(f.editor, c.name), c.bare) << c.name;
-    EXPECT_EQ(f.editor.op_result, c.op_result) << c.name;
+    EXPECT_EQ(f.editor.outcome.op_result, c.op_result) << c.name;
     EXPECT_EQ(f.editor.buffer().logged_disk, c.logged_disk) << c.name;
     EXPECT_EQ(f.editor.buffer().path, c.path) << c.name;
     EXPECT_EQ(f.console.drive(), c.drive_after) << c.name;

@@ -168,7 +168,7 @@ TEST(TextFile, AFullDiskKeepsTheEditorRunningAndThePreviousVersion) {
     EXPECT_FALSE(ed->ended());
     EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
     ed->keys(" ");
-    EXPECT_EQ(ed->editor().op_result, 1);
+    EXPECT_EQ(ed->editor().outcome.op_result, 1);
     EXPECT_FALSE(ed->file_exists("small/big.txt"));
     EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
     EXPECT_TRUE(lines_of(*ed) == edited);

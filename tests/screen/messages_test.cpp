@@ -14,7 +14,7 @@ using namespace screen_testing;
 // Writes `number` over a row of '#', with the error code "AB" and the file name "F.TXT".
 struct MessageRow {
   explicit MessageRow(int number) : s(console::pc::build_values()) {
-    s.editor.error_code = "AB";
+    s.editor.outcome.error_code = "AB";
     s.editor.buffer().file_name = "F.TXT";
     s.editor.buffer().cursor_row = 7;
     s.editor.buffer().cursor_column = 3;
