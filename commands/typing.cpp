@@ -56,7 +56,7 @@ bool enter_character(Editor& e, char c) {
   const std::string text = typed_text(old_text, p, c, insert);
   store::set_line_text(e, b.current_line, text);
   screen::draw_line(e, b.cursor_row, b.current_line, text);
-  if (e.parenthesis_switch) edit::kiss(e, 1);
+  if (e.typing.parenthesis_switch) edit::kiss(e, 1);
   edit::column_right(e);
   return true;
 }

@@ -184,6 +184,12 @@ struct Outcome {
   std::string error_code;     // two letters of the run-time error being reported
 };
 
+// How typing goes on in both buffers.
+struct Typing {
+  std::string tab_stops;            // edit/tabs.hpp tells their form
+  bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
+};
+
 struct Editor {
   Editor(machine::Machine& m, console::Console& c, const console::BuildValues& b)
       : machine(m), console(c), build(b) {}
@@ -199,7 +205,7 @@ struct Editor {
   std::vector<std::int16_t> line_map;  // entries 0..max_lines of the primary buffer
 
   Window window;
-  bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
+  Typing typing;
 
   KeyInput keys;
   Outcome outcome;
@@ -209,9 +215,6 @@ struct Editor {
   KillStack kills;
 
   Search search;
-
-  // Tabs and positioning.
-  std::string tab_stops;
 
   StartUp startup;
   OpenFile open_file;

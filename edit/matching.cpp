@@ -154,7 +154,7 @@ void kiss(core::Editor& e, int seconds) {
 void kiss_command(core::Editor& e) { kiss(e, 2); }
 
 void parenthesis_switch_command(core::Editor& e) {
-  e.parenthesis_switch = !e.parenthesis_switch;
+  e.typing.parenthesis_switch = !e.typing.parenthesis_switch;
   screen::show_status(e);
 }
 

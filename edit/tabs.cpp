@@ -118,7 +118,7 @@ std::string expand_tabs(const std::string& text) {
 void tab_command(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
   const int t = edit::text_position(e);
-  const int count = next_tab_stop(e.tab_stops, t) - t;
+  const int count = next_tab_stop(e.typing.tab_stops, t) - t;
   const bool insert = b.mode == core::Mode::insert;
   if (insert && !insert_blanks(e, t, count)) return;
   const int old_shift = e.window.horizontal_shift;
@@ -134,11 +134,11 @@ void tab_command(core::Editor& e) {
 // Pressing ^T twice at one column leaves the stops as they were.
 void set_tab_stop(core::Editor& e) {
   const int t = edit::text_position(e);
-  std::vector<int> stops = listed_stops(e.tab_stops);
+  std::vector<int> stops = listed_stops(e.typing.tab_stops);
   const auto s = std::find_if(stops.begin(), stops.end(), [t](int stop) { return stop >= t; });
   if (s != stops.end() && *s == t) stops.erase(s);
   else stops.insert(s, t);
-  e.tab_stops = joined(stops);
+  e.typing.tab_stops = joined(stops);
 }
 
 void tabulate(core::Editor& e) {
@@ -147,7 +147,7 @@ void tabulate(core::Editor& e) {
     const std::string answer = read_answer(e, screen::prompt::tabulate_option, 0, "");
     if (e.outcome.prompt_cancelled) return end_on_escape(e);
     if (answer == "D") {
-      e.tab_stops.clear();
+      e.typing.tab_stops.clear();
       screen::show_status(e);
       return;
     }

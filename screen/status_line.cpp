@@ -22,7 +22,7 @@ std::string fitted(std::string text, std::size_t width) {
 std::string mode_field(const core::Editor& e) {
   const auto mode = static_cast<std::size_t>(e.buffer().mode);
   std::string text = mode < mode_names.size() ? mode_names[mode] : "";
-  text += e.parenthesis_switch ? " (P)" : "    ";
+  text += e.typing.parenthesis_switch ? " (P)" : "    ";
   return fitted(text, mode_width);
 }
 

@@ -60,7 +60,7 @@ TEST_P(StatusLine, FillsItsFields) {
   b.mode = static_cast<core::Mode>(c.mode);
   b.file_name = c.file_name;
   s.editor.window.horizontal_shift = c.shift;
-  s.editor.parenthesis_switch = c.parenthesis;
+  s.editor.typing.parenthesis_switch = c.parenthesis;
   const std::string line = screen::status_line(s.editor);
   ASSERT_EQ(line.size(), 80u);
   EXPECT_EQ(line, c.expected);
