@@ -7,9 +7,9 @@ namespace core {
 
 using Handler = void (*)(Editor&);
 
-// Clears the repeat flags as the dispatcher does, then runs the handler of e.command_code.
+// Clears the repeat flags as the dispatcher does, then runs the handler of e.keys.command_code.
 void dispatch_command(Editor& e);
-// Sets e.command_code = code and dispatches.
+// Sets e.keys.command_code = code and dispatches.
 void run_command(Editor& e, int code);
 
 }  // namespace core

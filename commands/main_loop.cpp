@@ -32,8 +32,8 @@ void main_loop(Editor& e) {
 // ESC dispatches nothing, so the B and E repeat flags survive it.
 void handle_one_key(Editor& e) {
   read_key(e);
-  e.prompt_cancelled = false;
-  if (e.key_text.size() == 1 && e.key_text[0] == escape) {
+  e.outcome.prompt_cancelled = false;
+  if (e.keys.text.size() == 1 && e.keys.text[0] == escape) {
     enter_command_mode(e);
     return;
   }
@@ -45,32 +45,32 @@ void handle_one_key(Editor& e) {
 void handle_text_mode(Editor& e) {
   if (is_backspace(e)) {
     backspace(e);
-  } else if (e.key_code > 0) {
-    run_command(e, e.key_code);
-  } else if (!e.key_text.empty()) {
+  } else if (e.keys.code > 0) {
+    run_command(e, e.keys.code);
+  } else if (!e.keys.text.empty()) {
     type_character(e);
   }
 }
 
 // A key that is no command does nothing and leaves the repeat flags alone.
 void handle_command_mode(Editor& e) {
-  if (e.key_code > 0) {
-    run_command(e, e.key_code);
+  if (e.keys.code > 0) {
+    run_command(e, e.keys.code);
     return;
   }
-  if (e.key_text.size() != 1) return;
-  char letter = e.key_text[0];
+  if (e.keys.text.size() != 1) return;
+  char letter = e.keys.text[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (letter >= 'A' && letter <= 'Z') run_command(e, letter - 'A' + console::command::first_letter);
 }
 
 void error_handler(Editor& e, const std::string& code) {
-  e.error_code = code;
+  e.outcome.error_code = code;
   namespace message = screen::message;
   screen::show_message(e, code == "om" ? message::not_enough_memory : message::error);
-  if (e.open_file_number > 0) {
-    machine::dos::close_file(e.machine, e.open_file_handle);
-    e.open_file_number = 0;
+  if (e.open_file.is_open) {
+    machine::dos::close_file(e.machine, e.open_file.handle);
+    e.open_file.is_open = false;
   }
   e.console.get_key();
   screen::draw_status(e);

@@ -46,11 +46,11 @@ void show_banner(Editor& e) {
 }
 
 void load_key_recordings(Editor& e) {
-  e.startup_disk = core::current_drive(e);
-  e.startup_path = core::current_directory(e);
+  e.startup.disk = core::current_drive(e);
+  e.startup.path = core::current_directory(e);
   core::change_directory(e, "\\");
   guarded(e, [&] { read_settings_file(e); });
-  core::change_directory(e, e.startup_path);
+  core::change_directory(e, e.startup.path);
 }
 
 std::string upper_case(std::string text) {
@@ -64,10 +64,10 @@ std::string upper_case(std::string text) {
 void name_the_file(Editor& e) {
   EditBuffer& b = e.buffer();
   const std::string tail = command_line_name(e);
-  e.started_with_name = !tail.empty();
-  if (e.started_with_name) {
+  e.startup.with_name = !tail.empty();
+  if (e.startup.with_name) {
     const std::string bare = core::split_file_name(e, upper_case(tail));
-    if (e.op_result == 0 && !bare.empty()) {
+    if (e.outcome.op_result == 0 && !bare.empty()) {
       b.file_name = bare;
       return;
     }
@@ -79,10 +79,10 @@ void name_the_file(Editor& e) {
 
 void read_the_file(Editor& e) {
   EditBuffer& b = e.buffer();
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   guarded(e, [&] { files::read_buffer_file(e); });
   files::report_opened(e);
-  if (e.op_result > 0) {
+  if (e.outcome.op_result > 0) {
     b.is_new_file = true;
     b.line_count = 0;
     return;

@@ -39,7 +39,7 @@ bool enter_character(Editor& e, char c) {
   EditBuffer& b = e.buffer();
   if (b.line_count == 0) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return false;
+    if (e.outcome.op_result != 0) return false;
   }
   const bool insert = b.mode == Mode::insert;
   const std::string old_text = store::line_text(e, b.current_line);
@@ -56,7 +56,7 @@ bool enter_character(Editor& e, char c) {
   const std::string text = typed_text(old_text, p, c, insert);
   store::set_line_text(e, b.current_line, text);
   screen::draw_line(e, b.cursor_row, b.current_line, text);
-  if (e.parenthesis_switch) edit::kiss(e, 1);
+  if (e.typing.parenthesis_switch) edit::kiss(e, 1);
   edit::column_right(e);
   return true;
 }
@@ -64,7 +64,7 @@ bool enter_character(Editor& e, char c) {
 }  // namespace
 
 bool is_backspace(const Editor& e) {
-  return e.key_text.size() == 1 && e.key_text[0] == backspace_character;
+  return e.keys.text.size() == 1 && e.keys.text[0] == backspace_character;
 }
 
 // CHANGE mode blanks the character left of the cursor and stays on it; INSERT mode removes
@@ -88,7 +88,7 @@ void backspace(Editor& e) {
 
 // A character the buffer's file cannot hold as typed gives the bell and nothing else.
 void type_character(Editor& e) {
-  const char c = e.key_text[0];
+  const char c = e.keys.text[0];
   if (!files::holds_typed(e.buffer().file_form.charset, static_cast<std::uint8_t>(c))) {
     sound_bell(e);
     return;

@@ -12,7 +12,7 @@ bool is_backspace(const Editor& e);
 // a shifted window.
 void backspace(Editor& e);
 
-// Enters e.key_text (one character) at the cursor: overtyped in CHANGE mode, inserted in
+// Enters e.keys.text (one character) at the cursor: overtyped in CHANGE mode, inserted in
 // INSERT mode, after filling blanks when the cursor stands beyond the line's end; then draws
 // the line and moves the cursor right. An empty buffer gets its line 1 first. INSERT typing
 // into a line longer than 32000 characters only sounds the bell; a line that would pass

@@ -1,5 +1,7 @@
-// The editor's state record: both buffers, the line map and everything the commands share.
-// Every handler is a free function taking `Editor&`; nothing else holds mutable state.
+// The editor's state record: both buffers, the line map and everything the commands share,
+// grouped by concern into small records (e.keys, e.search, e.kills, ...), so that a handler's
+// lines show what it touches. Every handler is a free function taking `Editor&`; nothing else
+// holds mutable state.
 #pragma once
 
 #include <array>
@@ -92,6 +94,93 @@ struct EditBuffer {
   FileForm file_form;
 };
 
+// The window both buffers are shown in, and where the window commands stopped.
+struct Window {
+  int horizontal_shift = 0;   // steps of 8 columns
+  int number_width = 0;       // 0 or 5
+  bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
+  bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
+  int jump_target = 0;        // the line J last asked for, offered again
+};
+
+// How typing goes on in both buffers.
+struct Typing {
+  std::string tab_stops;            // edit/tabs.hpp tells their form
+  bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
+};
+
+// The last key read (results of read_key) and the command being dispatched.
+struct KeyInput {
+  std::string text;           // one character, or empty for a recognised extended key
+  int code = 0;               // a command code (console/command_codes.hpp) or 0
+  bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
+  int raw_character = 0;      // character code of the key, or its scan code when extended
+  bool played = false;        // the key came from a playback, not the keyboard
+  int command_code = 0;       // the command being dispatched
+};
+
+// What the last step left for its caller to test.
+struct Outcome {
+  bool prompt_cancelled = false;  // the last prompt was left with ESC
+  int op_result = 0;
+  std::string error_code;     // two letters of the run-time error being reported
+};
+
+// The key recorder: the ten recordings, the one being made and the one being played.
+struct Recorder {
+  std::array<std::string, 11> recordings;  // entries 1..10 for F1..F10
+  int recording_key = 0;   // the F-key being recorded, 1..10; 0 while nothing is recorded
+  int recorder_key = 0;    // the F-key whose recording the recorded keys are appended to
+  int recorded_count = 0;  // the count the recording indicator shows
+  std::string playback_text;  // the recording being played; "" = no playback
+  int playback_position = 0;  // the number of its next key word, from 1
+};
+
+// The kill stack and the held line.
+struct KillStack {
+  std::array<std::string, 31> stack;  // entries 1..30
+  int count = 0;
+  std::string held_line;
+  // The charsets of the buffers the stack's entries and the held line came from.
+  std::array<TextCharset, 31> charsets{};
+  TextCharset held_charset = TextCharset::cp437;
+};
+
+// The last search and replace: what the next one offers and where it goes on.
+struct Search {
+  std::string pattern;
+  std::string extent;
+  int first = 0;
+  int last = 0;
+  int resume_column = 0;
+  std::string replacement;
+};
+
+// What the program was started with: the drive and directory it started in (a quit returns
+// to them) and the choices of its command line.
+struct StartUp {
+  int disk = 0;
+  std::string path;
+  bool with_name = false;               // the command line named a file
+  LineEnds line_ends = LineEnds::keep;  // from --line-ends
+  Charset charset = Charset::keep;      // from --charset
+};
+
+// The one file the editor has open, kept so that the error handler can close what an error
+// left open.
+struct OpenFile {
+  bool is_open = false;       // a file is open
+  std::uint16_t handle = 0;   // the DOS handle of that file
+};
+
+// What the file menu's prompts offer again, and the directory search its listings use.
+struct FileMenu {
+  std::string last_choice;
+  std::string last_file_name;
+  std::string last_pattern;
+  machine::SearchRecord search_record{};
+};
+
 struct Editor;
 
 // What the program around the editor does at two moments of a buffer's life (an empty hook
@@ -117,65 +206,17 @@ struct Editor {
   bool alternate_arrays_exist = false;
   std::vector<std::int16_t> line_map;  // entries 0..max_lines of the primary buffer
 
-  // Shared display settings.
-  int horizontal_shift = 0;   // steps of 8 columns
-  int number_width = 0;       // 0 or 5
-  bool parenthesis_switch = false;  // ^P: a typed bracket shows its partner
-
-  // Key input (results of read_key) and dispatch.
-  std::string key_text;       // one character, or empty for a recognised extended key
-  int key_code = 0;           // a command code (console/command_codes.hpp) or 0
-  bool shift_held = false;    // a shift key was down (or Ctrl-Right was the key)
-  int raw_character = 0;      // character code of the key, or its scan code when extended
-  bool key_played = false;    // the key came from a playback, not the keyboard
-  int command_code = 0;
-  bool repeat_beginning = false;  // B stopped at the window's top: a next B goes to line 1
-  bool repeat_end = false;        // E stopped at the window's foot: a next E goes to the end
-  bool prompt_cancelled = false;  // the last prompt was left with ESC
-  int op_result = 0;
-  std::string error_code;     // two letters of the run-time error being reported
-
-  // Key recorder.
-  std::array<std::string, 11> key_recordings;  // entries 1..10 for F1..F10
-  int recording_key = 0;
-  int recorder_key = 0;
-  int recorded_count = 0;
-  std::string playback_text;
-  int playback_position = 0;
-
-  // Kill stack and held line.
-  std::array<std::string, 31> kill_stack;  // entries 1..30
-  int kill_count = 0;
-  std::string held_line;
-  // The charsets of the buffers the kill stack's entries and the held line came from.
-  std::array<TextCharset, 31> kill_charsets{};
-  TextCharset held_charset = TextCharset::cp437;
-
-  // Search and replace.
-  std::string search_pattern;
-  std::string search_extent;
-  int search_first = 0;
-  int search_last = 0;
-  int resume_column = 0;
-  std::string replacement;
-
-  // Tabs and positioning.
-  std::string tab_stops;
-  int jump_target = 0;
-
-  // Files.
-  int open_file_number = 0;          // 1 while a file is open
-  std::uint16_t open_file_handle = 0;  // the DOS handle of that file
-  int startup_disk = 0;
-  std::string startup_path;
-  bool started_with_name = false;    // the command line named a file
-  std::string last_menu_choice;
-  std::string last_file_name;
-  std::string last_pattern;
-  machine::SearchRecord search_record{};
-  LineEnds line_ends = LineEnds::keep;  // from --line-ends
-  Charset charset = Charset::keep;      // from --charset
-
+  // What the commands share, by concern (the records above).
+  Window window;
+  Typing typing;
+  KeyInput keys;
+  Outcome outcome;
+  Recorder recorder;
+  KillStack kills;
+  Search search;
+  StartUp startup;
+  OpenFile open_file;
+  FileMenu menu;
   BufferHooks hooks;
 
   bool running = true;  // cleared by the exit of quit

@@ -6,7 +6,7 @@
 namespace core {
 
 // Reads one key (from a playback or the console), recording it when a recording is made.
-// Sets e.key_text, e.key_code, e.shift_held.
+// Sets e.keys.text, e.keys.code, e.keys.shift_held.
 void read_key(Editor& e);
 
 // The n-th "."-separated field of a recording as a number; -1 when there are fewer fields.

@@ -13,7 +13,7 @@ constexpr std::size_t directory_buffer = 65;
 constexpr std::size_t search_name_first = 22;      // bytes 22..42 are blanked before a search
 
 void blank_search_entry(core::Editor& e) {
-  std::fill(e.search_record.begin() + search_name_first, e.search_record.end(), ' ');
+  std::fill(e.menu.search_record.begin() + search_name_first, e.menu.search_record.end(), ' ');
 }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -31,7 +31,7 @@ int drive_of(const std::string& name) {
 void not_usable(core::Editor& e, int drive) {
   select_drive(e, drive);
   e.buffer().logged_disk = drive;
-  e.op_result = 1;
+  e.outcome.op_result = 1;
 }
 
 // Selects the drive `name` starts with (or notes the current one, `d0`) as the buffer's drive
@@ -39,7 +39,7 @@ void not_usable(core::Editor& e, int drive) {
 std::optional<std::string> select_name_drive(core::Editor& e, const std::string& name, int d0) {
   const int drive = drive_of(name);
   if (drive == -2) {
-    e.op_result = 1;
+    e.outcome.op_result = 1;
     return std::nullopt;
   }
   if (drive < 0) {
@@ -49,7 +49,7 @@ std::optional<std::string> select_name_drive(core::Editor& e, const std::string&
   select_drive(e, drive);
   // A drive the system does not have stays unselected; the name must not pass as on it.
   if (current_drive(e) != drive) {
-    e.op_result = 1;
+    e.outcome.op_result = 1;
     return std::nullopt;
   }
   e.buffer().logged_disk = drive;
@@ -67,18 +67,18 @@ std::string enter_directory_part(core::Editor& e, const std::string& rest, std::
   }
   b.path = last == 0 ? "\\" : rest.substr(0, last);
   change_directory(e, b.path);
-  if (e.op_result == path_not_found) {
+  if (e.outcome.op_result == path_not_found) {
     not_usable(e, d0);
     b.path = p0;
     return {};
   }
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   std::string bare = rest.substr(last + 1);
   if (bare.empty()) {
     not_usable(e, d0);
     change_directory(e, p0);
     b.path = p0;
-    e.op_result = 1;
+    e.outcome.op_result = 1;
   }
   return bare;
 }
@@ -86,7 +86,7 @@ std::string enter_directory_part(core::Editor& e, const std::string& rest, std::
 }  // namespace
 
 std::string split_file_name(core::Editor& e, const std::string& name) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   const int d0 = current_drive(e);
   const std::string p0 = current_directory(e);
   const std::optional<std::string> rest = select_name_drive(e, name, d0);
@@ -101,7 +101,7 @@ std::string split_file_name(core::Editor& e, const std::string& name) {
 
 void change_directory(core::Editor& e, const std::string& path) {
   std::string buffer = path;
-  e.op_result = e.console.change_or_get_directory(buffer, 0, 0);
+  e.outcome.op_result = e.console.change_or_get_directory(buffer, 0, 0);
 }
 
 std::string current_directory(core::Editor& e) {
@@ -116,12 +116,12 @@ int current_drive(core::Editor& e) { return e.console.select_disk(query_drive); 
 
 int start_directory_search(core::Editor& e, const std::string& pattern) {
   blank_search_entry(e);
-  return e.console.find_first(pattern, search_attributes, e.search_record);
+  return e.console.find_first(pattern, search_attributes, e.menu.search_record);
 }
 
 int continue_directory_search(core::Editor& e) {
   blank_search_entry(e);
-  return e.console.find_next(e.search_record);
+  return e.console.find_next(e.menu.search_record);
 }
 
 std::string backup_name_of(const std::string& file_name) {

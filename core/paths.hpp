@@ -17,7 +17,7 @@ std::string current_directory(core::Editor& e);
 // Selects a drive (0 = A) / asks the current one.
 void select_drive(core::Editor& e, int drive);
 int current_drive(core::Editor& e);
-// Directory search into e.search_record: 0 = found, else the DOS error code.
+// Directory search into e.menu.search_record: 0 = found, else the DOS error code.
 int start_directory_search(core::Editor& e, const std::string& pattern);
 int continue_directory_search(core::Editor& e);
 // backup name of a bare file name: up to the first "." + ".BAK".

@@ -33,8 +33,8 @@ constexpr std::size_t read_chunk = 2048;
 }
 
 void close_open_file(Editor& e) {
-  e.open_file_number = 0;
-  const DosError error = dos::close_file(e.machine, e.open_file_handle);
+  e.open_file.is_open = false;
+  const DosError error = dos::close_file(e.machine, e.open_file.handle);
   if (error != DosError::none) raise_dos_error(error);
 }
 
@@ -60,7 +60,7 @@ class LineCollector {
  private:
   void end_line() {
     if (!current_.empty() && current_.back() == '\r') current_.pop_back();
-    e_.key_recordings[line_++] = current_;
+    e_.recorder.recordings[line_++] = current_;
     current_.clear();
   }
   Editor& e_;
@@ -71,9 +71,9 @@ class LineCollector {
 
 // Size in units of 1024 bytes, rounded up; 0 = nothing to read. Leaves the file at its start.
 std::uint64_t size_in_kib(Editor& e) {
-  const dos::SeekResult end = dos::seek_file(e.machine, e.open_file_handle, 0, machine::SeekOrigin::end);
+  const dos::SeekResult end = dos::seek_file(e.machine, e.open_file.handle, 0, machine::SeekOrigin::end);
   if (end.error != DosError::none) raise_dos_error(end.error);
-  const dos::SeekResult start = dos::seek_file(e.machine, e.open_file_handle, 0, machine::SeekOrigin::start);
+  const dos::SeekResult start = dos::seek_file(e.machine, e.open_file.handle, 0, machine::SeekOrigin::start);
   if (start.error != DosError::none) raise_dos_error(start.error);
   return (std::uint64_t{end.position} + 1023) / 1024;
 }
@@ -82,7 +82,7 @@ void read_lines(Editor& e) {
   LineCollector lines(e);
   std::array<std::uint8_t, read_chunk> buffer{};
   while (!lines.done()) {
-    const dos::CountResult got = dos::read_file(e.machine, e.open_file_handle, buffer);
+    const dos::CountResult got = dos::read_file(e.machine, e.open_file.handle, buffer);
     if (got.error != DosError::none) raise_dos_error(got.error);
     if (got.count == 0) break;
     lines.feed(std::span<const std::uint8_t>(buffer.data(), got.count));
@@ -113,7 +113,7 @@ void write_bytes(Editor& e, const std::string& bytes) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t part = std::min<std::size_t>(bytes.size() - done, 0x8000);
-    const dos::CountResult put = dos::write_file(e.machine, e.open_file_handle, std::span(data + done, part));
+    const dos::CountResult put = dos::write_file(e.machine, e.open_file.handle, std::span(data + done, part));
     if (put.error != DosError::none) raise_dos_error(put.error);
     if (put.count < part) raise_error(error_code::file_io);  // disk full
     done += part;
@@ -123,31 +123,31 @@ void write_bytes(Editor& e, const std::string& bytes) {
 }  // namespace
 
 void read_settings_file(Editor& e) {
-  for (int k = 1; k <= recording_count; ++k) e.key_recordings[k].clear();
+  for (int k = 1; k <= recording_count; ++k) e.recorder.recordings[k].clear();
   const dos::HandleResult opened = dos::open_file(e.machine, settings_file_name, machine::OpenMode::read);
   if (opened.error == DosError::file_not_found || opened.error == DosError::path_not_found) return;
   if (opened.error != DosError::none) raise_dos_error(opened.error);
-  e.open_file_handle = opened.handle;
-  e.open_file_number = 1;
+  e.open_file.handle = opened.handle;
+  e.open_file.is_open = true;
   if (size_in_kib(e) > 0) read_lines(e);
   close_open_file(e);
 }
 
 void write_settings_file(Editor& e) {
   WorkingLocation working(e);
-  core::select_drive(e, e.startup_disk);
+  core::select_drive(e, e.startup.disk);
   core::change_directory(e, "\\");
   const dos::HandleResult created = dos::create_file(e.machine, settings_file_name);
   if (created.error != DosError::none) raise_dos_error(created.error);
-  e.open_file_handle = created.handle;
-  e.open_file_number = 1;
+  e.open_file.handle = created.handle;
+  e.open_file.is_open = true;
   write_bytes(e, settings_file_bytes(e));
   close_open_file(e);
 }
 
 std::string settings_file_bytes(const Editor& e) {
   std::string bytes;
-  for (int k = 1; k <= recording_count; ++k) bytes += e.key_recordings[k] + "\r\n";
+  for (int k = 1; k <= recording_count; ++k) bytes += e.recorder.recordings[k] + "\r\n";
   const std::size_t filling = (record_bytes - bytes.size() % record_bytes) % record_bytes;
   bytes.append(filling, end_of_file);
   return bytes;

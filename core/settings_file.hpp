@@ -11,12 +11,12 @@ namespace core {
 
 inline constexpr const char* settings_file_name = "MERIVEX.FNC";
 
-// Reads the file from the current directory into key_recordings 1..10. A missing or empty file
-// leaves every recording empty; a file that ends before its tenth line leaves the missing ones
-// empty. Raises a file error when the file exists but cannot be opened or read.
+// Reads the file from the current directory into e.recorder.recordings 1..10. A missing or
+// empty file leaves every recording empty; a file that ends before its tenth line leaves the
+// missing ones empty. Raises a file error when the file exists but cannot be opened or read.
 void read_settings_file(Editor& e);
 
-// Writes all ten recordings to the root of startup_disk and puts the current drive and
+// Writes all ten recordings to the root of e.startup.disk and puts the current drive and
 // directory back afterwards, also when the write fails (the error is then raised).
 void write_settings_file(Editor& e);
 

@@ -17,7 +17,7 @@ std::string read_answer(core::Editor& e, int prompt, int index, const std::strin
 
 bool read_number_into(core::Editor& e, int prompt, int index, int& value) {
   value = screen::field_number(read_answer(e, prompt, index, std::to_string(value)));
-  return !e.prompt_cancelled;
+  return !e.outcome.prompt_cancelled;
 }
 
 void end_on_escape(core::Editor& e) {

@@ -8,7 +8,7 @@
 namespace edit {
 
 // Reads field `index` of prompt `prompt` (already shown), starting from `initial`; returns the
-// answer upper-cased (a..z only). Callers test e.prompt_cancelled afterwards.
+// answer upper-cased (a..z only). Callers test e.outcome.prompt_cancelled afterwards.
 std::string read_answer(core::Editor& e, int prompt, int index, const std::string& initial);
 // Reads a number field of prompt `prompt` into `value`, offering its present value; the
 // answer is stored also when the field is left with ESC. False after ESC.

@@ -86,7 +86,7 @@ void remove_source(core::Editor& e, const Copy& c) {
 void cursor_to_last_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   b.current_line = b.line_count;
   if (b.line_count < core::window_rows) {
     b.cursor_row = b.line_count;
@@ -95,7 +95,7 @@ void cursor_to_last_line(core::Editor& e) {
   }
   b.cursor_row = core::window_rows;
   screen::draw_window(e, b.line_count - (core::window_rows - 1));
-  e.repeat_end = false;
+  e.window.repeat_end = false;
   screen::show_status(e);
 }
 
@@ -119,11 +119,11 @@ void move_text(core::Editor& e) {
   }
   const Copy c{b.block_begin, b.block_end, destination, b.block_end - b.block_begin + 1};
   screen::insert_lines(e, c.destination, c.count);
-  if (e.op_result != 0) return;
+  if (e.outcome.op_result != 0) return;
   copy_into_new_lines(e, c);
   screen::show_prompt(e, screen::prompt::remove_source);
   const std::string answer = read_answer(e, screen::prompt::remove_source, 0, "N");
-  if (e.prompt_cancelled) {
+  if (e.outcome.prompt_cancelled) {
     // The copy is in the text already, so the window must show it.
     screen::draw_window(e, edit::top_line(e));
     return end_on_escape(e);

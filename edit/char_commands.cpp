@@ -72,20 +72,20 @@ void convert_line(core::Editor& e, Convert convert) {
 // shifts back instead, to column 8, so the cursor never rests on the window's left edge.
 void step_left(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (b.cursor_column <= 0 && e.horizontal_shift > 0) {
-    --e.horizontal_shift;
+  if (b.cursor_column <= 0 && e.window.horizontal_shift > 0) {
+    --e.window.horizontal_shift;
     b.cursor_column += 8;
   }
   --b.cursor_column;
-  if (b.cursor_column == 0 && e.horizontal_shift > 0) {
-    --e.horizontal_shift;
+  if (b.cursor_column == 0 && e.window.horizontal_shift > 0) {
+    --e.window.horizontal_shift;
     b.cursor_column = 8;
   }
 }
 
 // The window is drawn again only when the shift changed during the command.
 void finish_word_motion(core::Editor& e, int old_shift) {
-  if (e.horizontal_shift != old_shift) screen::draw_window(e, edit::top_line(e));
+  if (e.window.horizontal_shift != old_shift) screen::draw_window(e, edit::top_line(e));
   screen::show_status(e);
 }
 
@@ -161,7 +161,7 @@ void delete_word(core::Editor& e) {
 
 // Ends on the first character of the word left of the cursor (or of the word it is in).
 void left_word(core::Editor& e) {
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   const std::string text = current_text(e);
   int p = edit::text_position(e) - 1;
   if (p > length_of(text)) {
@@ -184,7 +184,7 @@ void left_word(core::Editor& e) {
 
 // Ends on the first character after the word and the separators that follow it.
 void right_word(core::Editor& e) {
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   const std::string text = current_text(e);
   int q = edit::text_position(e);
   while (q <= length_of(text)) {

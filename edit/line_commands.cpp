@@ -41,7 +41,7 @@ std::optional<std::string> held_here(core::Editor& e, const std::string& text, c
 // Opens an empty line at the cursor's line for a text that follows; false when refused.
 bool open_line_for(core::Editor& e, const std::string& text) {
   open_line(e);
-  if (e.op_result != 0) return false;
+  if (e.outcome.op_result != 0) return false;
   store::set_line_text(e, e.buffer().current_line, text);
   return true;
 }
@@ -49,14 +49,14 @@ bool open_line_for(core::Editor& e, const std::string& text) {
 }  // namespace
 
 void push_kill(core::Editor& e) {
-  if (e.kill_count == kill_stack_size) {
-    std::move(e.kill_stack.begin() + 2, e.kill_stack.end(), e.kill_stack.begin() + 1);
-    std::move(e.kill_charsets.begin() + 2, e.kill_charsets.end(), e.kill_charsets.begin() + 1);
+  if (e.kills.count == kill_stack_size) {
+    std::move(e.kills.stack.begin() + 2, e.kills.stack.end(), e.kills.stack.begin() + 1);
+    std::move(e.kills.charsets.begin() + 2, e.kills.charsets.end(), e.kills.charsets.begin() + 1);
   } else {
-    ++e.kill_count;
+    ++e.kills.count;
   }
-  e.kill_stack[static_cast<std::size_t>(e.kill_count)] = current_text(e);
-  e.kill_charsets[static_cast<std::size_t>(e.kill_count)] = current_charset(e);
+  e.kills.stack[static_cast<std::size_t>(e.kills.count)] = current_text(e);
+  e.kills.charsets[static_cast<std::size_t>(e.kills.count)] = current_charset(e);
 }
 
 // The buffer never loses its last line here: that one is emptied instead.
@@ -81,27 +81,27 @@ void open_line(core::Editor& e) {
 // Last killed comes back first, each above the line the cursor was on. A line this buffer
 // cannot hold stays on the stack.
 void unkill(core::Editor& e) {
-  if (e.kill_count == 0) return;
-  const auto top = static_cast<std::size_t>(e.kill_count);
-  std::string& entry = e.kill_stack[top];
-  const std::optional<std::string> held = held_here(e, entry, e.kill_charsets[top]);
+  if (e.kills.count == 0) return;
+  const auto top = static_cast<std::size_t>(e.kills.count);
+  std::string& entry = e.kills.stack[top];
+  const std::optional<std::string> held = held_here(e, entry, e.kills.charsets[top]);
   if (!held) return;
   const std::string text = *held;
   if (!open_line_for(e, text)) return;
   entry.clear();
-  --e.kill_count;
+  --e.kills.count;
   draw_current_line(e, text);
 }
 
 void get_line(core::Editor& e) {
-  e.held_line = current_text(e);
-  e.held_charset = current_charset(e);
+  e.kills.held_line = current_text(e);
+  e.kills.held_charset = current_charset(e);
 }
 
 // The held line keeps its text, so it can be yanked any number of times.
 void yank_line(core::Editor& e) {
-  if (e.held_line.empty()) return;
-  const std::optional<std::string> held = held_here(e, e.held_line, e.held_charset);
+  if (e.kills.held_line.empty()) return;
+  const std::optional<std::string> held = held_here(e, e.kills.held_line, e.kills.held_charset);
   if (!held || !open_line_for(e, *held)) return;
   screen::redraw_all(e);
 }
@@ -114,12 +114,12 @@ void break_line(core::Editor& e) {
   const int p = chars_before_cursor(e);
   if (b.cursor_column == 0 || p > length_of(text)) return;
   screen::insert_lines(e, b.current_line + 1, 1);
-  if (e.op_result != 0) return;
+  if (e.outcome.op_result != 0) return;
   store::set_line_text(e, b.current_line + 1, text.substr(static_cast<std::size_t>(p)));
   store::set_line_text(e, b.current_line, text.substr(0, static_cast<std::size_t>(p)));
   edit::line_down(e);
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   screen::redraw_all(e);
 }
 
@@ -130,20 +130,21 @@ void return_command(core::Editor& e) {
   const bool was_empty = b.line_count == 0;
   if (was_empty) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return;
+    if (e.outcome.op_result != 0) return;
   }
   const bool on_last_line = b.current_line >= b.line_count;
   const bool insert = b.mode == core::Mode::insert;
   if (on_last_line || insert) {
     screen::insert_lines(e, on_last_line ? b.line_count + 1 : b.current_line + 1, 1);
-    if (e.op_result != 0) {
+    if (e.outcome.op_result != 0) {
       screen::draw_status(e);
       return;
     }
   }
-  const bool redraw = (insert || e.horizontal_shift > 0) && b.cursor_row != core::window_rows;
+  const bool shifted = e.window.horizontal_shift > 0;
+  const bool redraw = (insert || shifted) && b.cursor_row != core::window_rows;
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   if (redraw) {
     screen::draw_window(e, edit::top_line(e));
   } else if (on_last_line && b.cursor_row != core::window_rows) {

@@ -85,9 +85,9 @@ WindowPlace place_of(const core::Editor& e, int c) {
   WindowPlace w;
   for (int i = 1; i < c; ++i) {
     ++w.column;
-    if (w.column + e.number_width == 78) {
+    if (w.column + e.window.number_width == 78) {
       ++w.shift;
-      w.column = 70 - e.number_width;
+      w.column = 70 - e.window.number_width;
     }
   }
   return w;
@@ -110,26 +110,26 @@ void show_partner(core::Editor& e, const Found& f, int seconds) {
   core::EditBuffer& b = e.buffer();
   const WindowPlace w = place_of(e, f.column);
   const bool on_screen_row = f.row >= 1 && f.row <= core::window_rows;
-  if (w.shift == e.horizontal_shift && on_screen_row) {
-    screen::move_cursor(e, f.row, w.column + e.number_width);
+  if (w.shift == e.window.horizontal_shift && on_screen_row) {
+    screen::move_cursor(e, f.row, w.column + e.window.number_width);
     show_for(e, f, w, seconds);
     screen::show_status(e);
     return;
   }
-  const int own_shift = e.horizontal_shift;
-  e.horizontal_shift = w.shift;
+  const int own_shift = e.window.horizontal_shift;
+  e.window.horizontal_shift = w.shift;
   if (on_screen_row) {
     screen::draw_window(e, edit::top_line(e));
-    screen::move_cursor(e, f.row, w.column + e.number_width);
+    screen::move_cursor(e, f.row, w.column + e.window.number_width);
   } else {
     // The partner's line goes on the cursor's row; one nearer the start than that row can
     // only stand on its own row of a window from line 1.
     const int top = std::max(1, f.line - b.cursor_row + 1);
     screen::draw_window(e, top);
-    screen::move_cursor(e, f.line - top + 1, w.column + e.number_width);
+    screen::move_cursor(e, f.line - top + 1, w.column + e.window.number_width);
   }
   show_for(e, f, w, seconds);
-  e.horizontal_shift = own_shift;
+  e.window.horizontal_shift = own_shift;
   screen::redraw_all(e);
 }
 
@@ -154,7 +154,7 @@ void kiss(core::Editor& e, int seconds) {
 void kiss_command(core::Editor& e) { kiss(e, 2); }
 
 void parenthesis_switch_command(core::Editor& e) {
-  e.parenthesis_switch = !e.parenthesis_switch;
+  e.typing.parenthesis_switch = !e.typing.parenthesis_switch;
   screen::show_status(e);
 }
 

@@ -12,7 +12,9 @@ constexpr int shift_step = 8;    // columns per horizontal_shift step
 constexpr int page_rows = 24;
 constexpr int page_up_from_top_below = 48;  // below this line Page up goes to the text's start
 
-int screen_column(const core::Editor& e) { return e.buffer().cursor_column + e.number_width; }
+int screen_column(const core::Editor& e) {
+  return e.buffer().cursor_column + e.window.number_width;
+}
 
 void place_cursor(core::Editor& e) {
   screen::move_cursor(e, e.buffer().cursor_row, screen_column(e));
@@ -22,14 +24,14 @@ void place_cursor(core::Editor& e) {
 // cursor on 70 - number_width; further right (line numbers switched on near the edge) it
 // brings the cursor back inside the window instead of letting it run off the screen.
 void shift_right_one_step(core::Editor& e) {
-  ++e.horizontal_shift;
+  ++e.window.horizontal_shift;
   e.buffer().cursor_column -= shift_step;
 }
 
 }  // namespace
 
 int text_position(const core::Editor& e) {
-  return e.buffer().cursor_column + shift_step * e.horizontal_shift + 1;
+  return e.buffer().cursor_column + shift_step * e.window.horizontal_shift + 1;
 }
 
 int top_line(const core::Editor& e) { return e.buffer().current_line - e.buffer().cursor_row + 1; }
@@ -95,9 +97,9 @@ void column_right(core::Editor& e) {
 
 void column_left(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (b.cursor_column <= 0 && e.horizontal_shift == 0) return;
+  if (b.cursor_column <= 0 && e.window.horizontal_shift == 0) return;
   if (b.cursor_column <= 0) {
-    --e.horizontal_shift;
+    --e.window.horizontal_shift;
     b.cursor_column = shift_step;
     screen::draw_window(e, top_line(e));
   }
@@ -114,21 +116,21 @@ void advance_cursor(core::Editor& e) {
 void go_to_line_end(core::Editor& e) {
   const int length = static_cast<int>(store::line_text(e, e.buffer().current_line).size());
   e.buffer().cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   while (text_position(e) <= length) advance_cursor(e);
 }
 
 // ^J alternates: from column 0 (or with shift held) to the end, otherwise to the beginning.
 void line_ends(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  const int old_shift = e.horizontal_shift;
-  if (b.cursor_column == 0 || e.shift_held) {
+  const int old_shift = e.window.horizontal_shift;
+  if (b.cursor_column == 0 || e.keys.shift_held) {
     go_to_line_end(e);
   } else {
     b.cursor_column = 0;
-    e.horizontal_shift = 0;
+    e.window.horizontal_shift = 0;
   }
-  if (e.horizontal_shift != old_shift) screen::draw_window(e, top_line(e));
+  if (e.window.horizontal_shift != old_shift) screen::draw_window(e, top_line(e));
   screen::show_status(e);
 }
 

@@ -19,7 +19,7 @@ void last_line_to_bottom(core::Editor& e) {
   b.current_line = b.line_count;
   b.cursor_row = rows;
   screen::draw_window(e, b.line_count - (rows - 1));
-  e.repeat_end = false;
+  e.window.repeat_end = false;
 }
 
 }  // namespace
@@ -36,18 +36,18 @@ int choose_cursor_row(const core::Editor& e, int line) {
 void beginning_of_screen_file(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   b.cursor_column = 0;
-  if (e.horizontal_shift > 0) {
-    e.horizontal_shift = 0;
+  if (e.window.horizontal_shift > 0) {
+    e.window.horizontal_shift = 0;
     screen::draw_window(e, edit::top_line(e));
   }
   if (b.current_line == 1) {
     screen::show_status(e);
     return;
   }
-  const bool to_first_line = e.repeat_beginning;
+  const bool to_first_line = e.window.repeat_beginning;
   b.current_line = to_first_line ? 1 : edit::top_line(e);
   b.cursor_row = 1;
-  e.repeat_beginning = true;
+  e.window.repeat_beginning = true;
   if (to_first_line) screen::draw_window(e, 1);
   screen::show_status(e);
 }
@@ -58,10 +58,10 @@ void end_of_screen_file(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (b.current_line >= b.line_count) return;
   const int old_top = edit::top_line(e);
-  const bool was_shifted = e.horizontal_shift > 0;
+  const bool was_shifted = e.window.horizontal_shift > 0;
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
-  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.repeat_end)) {
+  e.window.horizontal_shift = 0;
+  if (b.line_count >= rows && (b.line_count < old_top + rows - 1 || e.window.repeat_end)) {
     last_line_to_bottom(e);
   } else {
     if (b.line_count < rows) {
@@ -70,7 +70,7 @@ void end_of_screen_file(core::Editor& e) {
     } else {
       b.current_line = old_top + rows - 1;
       b.cursor_row = rows;
-      e.repeat_end = true;
+      e.window.repeat_end = true;
     }
     if (edit::top_line(e) != old_top || was_shifted) screen::draw_window(e, edit::top_line(e));
   }
@@ -81,19 +81,19 @@ void jump_to_line(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   screen::show_prompt(e, screen::prompt::line);
   const std::string answer =
-      screen::read_prompt_field(e, screen::prompt::line, 0, std::to_string(e.jump_target));
-  if (e.prompt_cancelled) {
+      screen::read_prompt_field(e, screen::prompt::line, 0, std::to_string(e.window.jump_target));
+  if (e.outcome.prompt_cancelled) {
     b.mode = core::Mode::command;
     screen::set_mode_cursor(e);
     screen::show_status(e);
     return;
   }
-  e.jump_target = screen::field_number(answer);
-  const int target = e.jump_target == 0 ? 1 : e.jump_target;
+  e.window.jump_target = screen::field_number(answer);
+  const int target = e.window.jump_target == 0 ? 1 : e.window.jump_target;
   if (target >= b.line_count) {
     // E does nothing on the last line; the status line must still replace the prompt.
     const bool moves = b.current_line < b.line_count;
-    e.repeat_end = true;
+    e.window.repeat_end = true;
     end_of_screen_file(e);
     if (!moves) screen::show_status(e);
     return;

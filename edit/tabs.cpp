@@ -69,7 +69,7 @@ bool insert_blanks(core::Editor& e, int t, int count) {
   }
   if (b.line_count == 0) {
     screen::insert_lines(e, 1, 1);
-    if (e.op_result != 0) return false;
+    if (e.outcome.op_result != 0) return false;
   }
   store::set_line_text(e, b.current_line, text);
   return true;
@@ -118,12 +118,12 @@ std::string expand_tabs(const std::string& text) {
 void tab_command(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
   const int t = edit::text_position(e);
-  const int count = next_tab_stop(e.tab_stops, t) - t;
+  const int count = next_tab_stop(e.typing.tab_stops, t) - t;
   const bool insert = b.mode == core::Mode::insert;
   if (insert && !insert_blanks(e, t, count)) return;
-  const int old_shift = e.horizontal_shift;
+  const int old_shift = e.window.horizontal_shift;
   for (int i = 0; i < count; ++i) edit::advance_cursor(e);
-  if (e.horizontal_shift != old_shift) {
+  if (e.window.horizontal_shift != old_shift) {
     screen::draw_window(e, edit::top_line(e));
   } else if (insert) {
     screen::draw_line(e, b.cursor_row, b.current_line, store::line_text(e, b.current_line));
@@ -134,20 +134,20 @@ void tab_command(core::Editor& e) {
 // Pressing ^T twice at one column leaves the stops as they were.
 void set_tab_stop(core::Editor& e) {
   const int t = edit::text_position(e);
-  std::vector<int> stops = listed_stops(e.tab_stops);
+  std::vector<int> stops = listed_stops(e.typing.tab_stops);
   const auto s = std::find_if(stops.begin(), stops.end(), [t](int stop) { return stop >= t; });
   if (s != stops.end() && *s == t) stops.erase(s);
   else stops.insert(s, t);
-  e.tab_stops = joined(stops);
+  e.typing.tab_stops = joined(stops);
 }
 
 void tabulate(core::Editor& e) {
   for (;;) {
     screen::show_prompt(e, screen::prompt::tabulate_option);
     const std::string answer = read_answer(e, screen::prompt::tabulate_option, 0, "");
-    if (e.prompt_cancelled) return end_on_escape(e);
+    if (e.outcome.prompt_cancelled) return end_on_escape(e);
     if (answer == "D") {
-      e.tab_stops.clear();
+      e.typing.tab_stops.clear();
       screen::show_status(e);
       return;
     }

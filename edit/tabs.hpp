@@ -1,4 +1,4 @@
-// Tab stops and tabulation. The stops are one list for both buffers, e.tab_stops: 1-based
+// Tab stops and tabulation. The stops are one list for both buffers, e.typing.tab_stops: 1-based
 // columns in ascending order joined by "." ("5.10.30"); empty means a stop every 8 columns
 // (9, 17, 25, ...). After the last listed stop, stops continue every 8 columns from it.
 #pragma once

@@ -45,7 +45,7 @@ void save_primary_line_map(core::Editor& e) {
 // Finishes opening after the read: new file or backup name, cursor on line 1.
 void finish_opening(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (e.op_result > 0) {
+  if (e.outcome.op_result > 0) {
     b.is_new_file = true;
     b.line_count = 0;
   } else {
@@ -83,8 +83,8 @@ void switch_buffer(core::Editor& e) {
     exchange_line_maps(e);
     return;
   }
-  core::select_drive(e, e.startup_disk);
-  core::change_directory(e, e.startup_path);
+  core::select_drive(e, e.startup.disk);
+  core::change_directory(e, e.startup.path);
   screen::ask_file_name(e);
   if (e.buffer().file_name.empty()) {
     e.current_buffer = 0;

@@ -12,13 +12,13 @@ using machine::DosError;
 namespace {
 
 void track(core::Editor& e, std::uint16_t handle) {
-  e.open_file_number = 1;
-  e.open_file_handle = handle;
+  e.open_file.is_open = true;
+  e.open_file.handle = handle;
 }
 
 void untrack(core::Editor& e) {
-  e.open_file_number = 0;
-  e.open_file_handle = 0;
+  e.open_file.is_open = false;
+  e.open_file.handle = 0;
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ std::uint16_t create_tracked(core::Editor& e, const std::string& name) {
 }
 
 DosError commit_and_close(core::Editor& e) {
-  const DosError committed = machine::dos::commit_file(e.machine, e.open_file_handle);
+  const DosError committed = machine::dos::commit_file(e.machine, e.open_file.handle);
   if (committed != DosError::none) {
     close_quietly(e);
     if (committed == DosError::disk_full) return committed;
     raise_dos_error(committed);
   }
-  const std::uint16_t handle = e.open_file_handle;
+  const std::uint16_t handle = e.open_file.handle;
   untrack(e);
   const DosError closed = machine::dos::close_file(e.machine, handle);
   if (closed == DosError::none || closed == DosError::disk_full) return closed;
@@ -70,21 +70,21 @@ DosError commit_and_close(core::Editor& e) {
 }
 
 void close_quietly(core::Editor& e) {
-  if (e.open_file_number == 0) return;
-  const std::uint16_t handle = e.open_file_handle;
+  if (!e.open_file.is_open) return;
+  const std::uint16_t handle = e.open_file.handle;
   untrack(e);
   machine::dos::close_file(e.machine, handle);
 }
 
 void seek_tracked(core::Editor& e, std::uint32_t offset) {
-  const auto result = machine::dos::seek_file(e.machine, e.open_file_handle,
+  const auto result = machine::dos::seek_file(e.machine, e.open_file.handle,
                                               static_cast<std::int32_t>(offset),
                                               machine::SeekOrigin::start);
   if (result.error != DosError::none) raise_dos_error(result.error);
 }
 
 std::uint32_t tracked_file_length(core::Editor& e) {
-  const auto end = machine::dos::seek_file(e.machine, e.open_file_handle, 0,
+  const auto end = machine::dos::seek_file(e.machine, e.open_file.handle, 0,
                                            machine::SeekOrigin::end);
   if (end.error != DosError::none) raise_dos_error(end.error);
   seek_tracked(e, 0);
@@ -103,7 +103,7 @@ bool file_exists(core::Editor& e, const std::string& name) {
 
 LineReader::Source tracked_source(core::Editor& e) {
   return [&e](std::span<std::uint8_t> buffer) -> std::size_t {
-    const auto result = machine::dos::read_file(e.machine, e.open_file_handle, buffer);
+    const auto result = machine::dos::read_file(e.machine, e.open_file.handle, buffer);
     if (result.error != DosError::none) raise_dos_error(result.error);
     return result.count;
   };
@@ -111,7 +111,7 @@ LineReader::Source tracked_source(core::Editor& e) {
 
 RecordWriter::Sink tracked_sink(core::Editor& e) {
   return [&e](std::span<const std::uint8_t> data) {
-    const auto result = machine::dos::write_file(e.machine, e.open_file_handle, data);
+    const auto result = machine::dos::write_file(e.machine, e.open_file.handle, data);
     if (result.error == DosError::disk_full) return false;
     if (result.error != DosError::none) raise_dos_error(result.error);
     return result.count == data.size();
@@ -119,7 +119,7 @@ RecordWriter::Sink tracked_sink(core::Editor& e) {
 }
 
 bool truncate_tracked(core::Editor& e) {
-  const auto result = machine::dos::write_file(e.machine, e.open_file_handle, {});
+  const auto result = machine::dos::write_file(e.machine, e.open_file.handle, {});
   if (result.error == DosError::disk_full) return false;
   if (result.error != DosError::none) raise_dos_error(result.error);
   return true;

@@ -1,6 +1,5 @@
 // The one open file of the editor: opening, closing and failing through the DOS services, with
-// `open_file_number` / `open_file_handle` kept so that the error handler can close what an
-// error left open.
+// `e.open_file` kept so that the error handler can close what an error left open.
 #pragma once
 
 #include <cstdint>

@@ -59,7 +59,7 @@ void end_form_b(core::Editor& e) {
 std::string ask_yes_no(core::Editor& e, int prompt) {
   for (;;) {
     const std::string answer = ask_upper(e, prompt, "N");
-    if (e.prompt_cancelled) return "";
+    if (e.outcome.prompt_cancelled) return "";
     if (answer == "Y" || answer == "N") return answer;
   }
 }
@@ -77,7 +77,7 @@ bool alternate_may_close(core::Editor& e) {
   if (answer == "Y") {
     screen::show_message(e, screen::message::saving_alternate);
     write_buffer_file(e);
-    if (e.op_result != 1) return true;
+    if (e.outcome.op_result != 1) return true;
   }
   if (answer == "N") return true;
   screen::show_status(e);
@@ -101,15 +101,15 @@ void close_alternate(core::Editor& e) {
 }
 
 std::string default_pattern(const core::Editor& e) {
-  if (!e.last_pattern.empty()) return e.last_pattern;
+  if (!e.menu.last_pattern.empty()) return e.menu.last_pattern;
   const std::string& path = e.buffer().path;
   return path == "\\" ? "\\*.*" : path + "\\*.*";
 }
 
 void list_directory(core::Editor& e) {
   const std::string pattern = ask_upper(e, screen::prompt::directory_pattern, default_pattern(e));
-  e.last_pattern = pattern;
-  if (e.prompt_cancelled) return end_form_a(e);
+  e.menu.last_pattern = pattern;
+  if (e.outcome.prompt_cancelled) return end_form_a(e);
   e.buffer().mode = core::Mode::dir;
   screen::draw_status(e);
   screen::move_cursor(e, 0, 0);
@@ -122,11 +122,11 @@ void list_directory(core::Editor& e) {
 // name are then the current ones.
 std::string ask_menu_file_name(core::Editor& e) {
   for (;;) {
-    const std::string answer = ask_upper(e, screen::prompt::file_name, e.last_file_name);
-    e.last_file_name = answer;
-    if (e.prompt_cancelled) return "";
+    const std::string answer = ask_upper(e, screen::prompt::file_name, e.menu.last_file_name);
+    e.menu.last_file_name = answer;
+    if (e.outcome.prompt_cancelled) return "";
     const std::string name = split_file_name(e, answer);
-    if (e.op_result == 0 && !name.empty()) return name;
+    if (e.outcome.op_result == 0 && !name.empty()) return name;
   }
 }
 
@@ -140,7 +140,7 @@ void erase_file(core::Editor& e, const std::string& name) {
 
 void file_choice(core::Editor& e, char choice) {
   const std::string name = ask_menu_file_name(e);
-  if (e.prompt_cancelled) return end_form_a(e);
+  if (e.outcome.prompt_cancelled) return end_form_a(e);
   if (choice != 'W' && !file_present(e, name)) {
     screen::show_message(e, screen::message::file_not_found);
     e.console.get_key();
@@ -196,11 +196,11 @@ void file_operation(core::Editor& e) {
   LocationGuard guard(e);
   const Choice* choice = nullptr;
   while (choice == nullptr) {
-    const std::string answer = ask_upper(e, screen::prompt::file_operation, e.last_menu_choice);
-    if (e.prompt_cancelled) return end_form_a(e);
+    const std::string answer = ask_upper(e, screen::prompt::file_operation, e.menu.last_choice);
+    if (e.outcome.prompt_cancelled) return end_form_a(e);
     choice = find_choice(answer);
   }
-  e.last_menu_choice = std::string(1, choice->letter);
+  e.menu.last_choice = std::string(1, choice->letter);
   choice->run(e);
 }
 

@@ -33,7 +33,7 @@ Outcome stay_in_command_mode(core::Editor& e) {
 Outcome save_current(core::Editor& e, int message) {
   screen::show_message(e, message);
   write_buffer_file(e);
-  if (e.op_result != 1) return Outcome::go_on;
+  if (e.outcome.op_result != 1) return Outcome::go_on;
   screen::show_status(e);
   return Outcome::stay;
 }
@@ -44,7 +44,7 @@ Outcome offer_buffer(core::Editor& e, int buffer, int prompt, int message) {
   const core::EditBuffer& b = e.buffer();
   screen::draw_window(e, b.current_line - b.cursor_row + 1);
   const std::string answer = ask_letter(e, prompt);
-  if (e.prompt_cancelled) return stay_in_command_mode(e);
+  if (e.outcome.prompt_cancelled) return stay_in_command_mode(e);
   if (answer == "Y") return save_current(e, message);
   return Outcome::go_on;
 }
@@ -66,8 +66,8 @@ Outcome save_buffers(core::Editor& e) {
 
 // Back to where the editor was started, "BYE", and the end of the program.
 void leave_editor(core::Editor& e) {
-  select_drive(e, e.startup_disk);
-  change_directory(e, e.startup_path);
+  select_drive(e, e.startup.disk);
+  change_directory(e, e.startup.path);
   screen::clear_screen(e);
   screen::move_cursor(e, 23, 0);
   screen::put_at(e, 0, 0, e.build.text_attribute, "BYE");
@@ -81,7 +81,7 @@ void leave_editor(core::Editor& e) {
 
 void quit(core::Editor& e) {
   const std::string answer = ask_letter(e, screen::prompt::quit);
-  if (e.prompt_cancelled) {
+  if (e.outcome.prompt_cancelled) {
     stay_in_command_mode(e);
   } else if (answer == "A") {
     leave_editor(e);

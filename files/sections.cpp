@@ -33,7 +33,7 @@ bool ask_insert_line(core::Editor& e, int& at) {
   screen::show_prompt(e, screen::prompt::insert_at_line);
   do {
     at = ask_number(e, screen::prompt::insert_at_line, 0, e.buffer().current_line);
-    if (e.prompt_cancelled) return false;
+    if (e.outcome.prompt_cancelled) return false;
   } while (at < 1);
   at = std::min(at, e.buffer().line_count + 1);
   return true;
@@ -97,7 +97,7 @@ std::vector<std::string> file_section(core::Editor& e, const std::string& name, 
 bool insert_section(core::Editor& e, int at, const std::vector<std::string>& lines) {
   if (lines.empty()) return false;
   screen::insert_lines(e, at, static_cast<int>(lines.size()));
-  if (e.op_result != 0) return false;
+  if (e.outcome.op_result != 0) return false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     store::set_line_text(e, at + static_cast<int>(i), lines[i]);
   }
@@ -193,14 +193,14 @@ bool ask_section(core::Editor& e, core::EditBuffer& marks, int line_count,
     const bool use_one = rules.first_defaults_to_one && marks.block_begin <= 0;
     first = ask_number(e, screen::prompt::section, 0, use_one ? 1 : marks.block_begin);
     marks.block_begin = first;
-    if (e.prompt_cancelled) return false;
+    if (e.outcome.prompt_cancelled) return false;
   } while (first < 1 || (rules.first_within_count && first > line_count));
   int last = 0;
   do {
     const bool use_first = rules.last_defaults_to_first && marks.block_end == 0;
     last = ask_number(e, screen::prompt::section, 1, use_first ? first : marks.block_end);
     marks.block_end = last;
-    if (e.prompt_cancelled) return false;
+    if (e.outcome.prompt_cancelled) return false;
   } while (last < first);
   if (rules.last_cut_to_count && last > line_count) marks.block_end = line_count;
   return true;

@@ -24,7 +24,7 @@ constexpr int sign_on_reading_row = 4;
 // The start-up load of the file named on the command line reports on the sign-on screen;
 // every other load on row 0.
 void show_reading(core::Editor& e) {
-  if (!e.started_with_name || e.current_buffer != 0) {
+  if (!e.startup.with_name || e.current_buffer != 0) {
     screen::show_message(e, screen::message::reading);
     return;
   }
@@ -61,8 +61,8 @@ void enter_buffer_directory(core::Editor& e, const core::EditBuffer& b) {
   select_drive(e, b.logged_disk);
   change_directory(e, b.path);
   // The file's directory is gone: writing anywhere else would be a silent surprise.
-  if (e.op_result != 0) core::raise_error(core::error_code::file_missing);
-  e.op_result = 0;
+  if (e.outcome.op_result != 0) core::raise_error(core::error_code::file_missing);
+  e.outcome.op_result = 0;
 }
 
 // The file a save writes and its backup. For a symbolic link they are its target's: the
@@ -177,15 +177,15 @@ bool file_present(core::Editor& e, const std::string& name) {
   }
   // Present but unreadable: the reading that follows raises the refusal.
   if (opened.error != DosError::none) return true;
-  e.open_file_number = 1;
-  e.open_file_handle = opened.handle;
+  e.open_file.is_open = true;
+  e.open_file.handle = opened.handle;
   const std::uint32_t length = tracked_file_length(e);
   close_quietly(e);
   return length > 0;
 }
 
 core::FileForm written_form(const core::Editor& e, core::FileForm seen) {
-  switch (e.line_ends) {
+  switch (e.startup.line_ends) {
     case core::LineEnds::dos:
       seen.line_end = core::LineEnd::crlf;
       seen.end_mark = core::EndMark::filled;
@@ -203,13 +203,13 @@ core::FileForm written_form(const core::Editor& e, core::FileForm seen) {
 
 core::FileForm new_file_form(const core::Editor& e) {
   core::FileForm form;
-  form.charset = decided_charset(CharsetScan{}, e.charset, written_form(e, form).line_end);
+  form.charset = decided_charset(CharsetScan{}, e.startup.charset, written_form(e, form).line_end);
   return form;
 }
 
 core::FileForm decided_form(const core::Editor& e, const LineReader& reader, const CharsetScan& scan) {
   core::FileForm form = reader.form();
-  form.charset = decided_charset(scan, e.charset, written_form(e, form).line_end);
+  form.charset = decided_charset(scan, e.startup.charset, written_form(e, form).line_end);
   form.byte_order_mark = form.charset != core::TextCharset::cp437 && scan.starts_with_mark();
   return form;
 }
@@ -222,11 +222,11 @@ bool write_buffer_text(const core::Editor& e, const core::EditBuffer& b, RecordW
 }
 
 void read_buffer_file(core::Editor& e) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   core::EditBuffer& b = e.buffer();
   b.file_form = new_file_form(e);
   if (!file_present(e, b.file_name)) {
-    e.op_result = 2;
+    e.outcome.op_result = 2;
     return;
   }
   show_reading(e);
@@ -254,7 +254,7 @@ void read_buffer_file(core::Editor& e) {
 }
 
 void write_buffer_file(core::Editor& e) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   core::EditBuffer& b = e.buffer();
   enter_buffer_directory(e, b);
   const SaveNames names = save_names(e, b);
@@ -264,7 +264,7 @@ void write_buffer_file(core::Editor& e) {
   if (!written || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
     drop_failed_save(e, names, backup);
-    e.op_result = 1;
+    e.outcome.op_result = 1;
     report_disk_full(e);
     return;
   }

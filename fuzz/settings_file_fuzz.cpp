@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const core::RunError&) {
     fuzz::check(false, "a readable settings file raises no error");
   }
-  fuzz::check(e.open_file_number == 0, "the file is closed");
-  for (const std::string& r : e.key_recordings) {
+  fuzz::check(!e.open_file.is_open, "the file is closed");
+  for (const std::string& r : e.recorder.recordings) {
     fuzz::check(r.size() <= 32767, "a recording holds at most 32767 characters");
     fuzz::check(r.find('\n') == std::string::npos && r.find('\x1A') == std::string::npos, "no LF or 1Ah");
   }
-  const auto first = e.key_recordings;
+  const auto first = e.recorder.recordings;
   s.put(core::settings_file_bytes(e));
   core::read_settings_file(e);
-  fuzz::check(e.key_recordings == first, "recordings survive a write and a read");
+  fuzz::check(e.recorder.recordings == first, "recordings survive a write and a read");
   return 0;
 }

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name(reinterpret_cast<const char*>(data), size);
   const std::string bare = core::split_file_name(e, name);
   const core::EditBuffer& b = e.buffer();
-  fuzz::check(e.op_result == 0 || e.op_result == 1, "op_result 0 or 1");
-  if (e.op_result == 1) {
+  fuzz::check(e.outcome.op_result == 0 || e.outcome.op_result == 1, "op_result 0 or 1");
+  if (e.outcome.op_result == 1) {
     fuzz::check(f.console.drive() == drive_c && f.console.directory(drive_c) == "\\", "refused: location kept");
     fuzz::check(b.logged_disk == before.logged_disk && b.path == before.path, "refused: buffer kept");
     return 0;

@@ -28,7 +28,7 @@ void wait_with_notice(core::Editor& e, std::uint8_t attribute) {
 }
 
 void put_found_name(core::Editor& e, int row, int column) {
-  const auto* name = e.search_record.data() + name_offset;
+  const auto* name = e.menu.search_record.data() + name_offset;
   put_at(e, row, column, e.build.text_attribute, std::string(name, name + name_field));
 }
 

@@ -28,7 +28,7 @@ std::string memory_disk_path(const core::Editor& e) {
 }
 
 std::string error_contact(const core::Editor& e) {
-  return e.error_code + "'  ----- CONTACT Halvane Software";
+  return e.outcome.error_code + "'  ----- CONTACT Halvane Software";
 }
 
 std::string cannot_be_saved(const core::Editor&) { return "   THIS FILE CANNOT BE SAVED"; }
@@ -139,7 +139,7 @@ std::string read_prompt_field(core::Editor& e, int n, int index, const std::stri
 
 void show_message(core::Editor& e, int n) {
   const core::EditBuffer& b = e.buffer();
-  move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);
+  move_cursor(e, b.cursor_row, b.cursor_column + e.window.number_width);
   put_at(e, 0, 0, e.build.status_attribute, blank_row);
   put_at(e, 0, message_column(n), e.build.status_attribute, message_text(e, n));
 }
@@ -158,13 +158,13 @@ void ask_file_name(core::Editor& e) {
     show_prompt(e, prompt::file_name);
     const std::string answer =
         upper_case(read_field(e, field.type, field.column, field.max_length, ""));
-    if (e.prompt_cancelled) {
+    if (e.outcome.prompt_cancelled) {
       if (e.current_buffer == 0) continue;
       e.buffer().file_name.clear();
       return;
     }
     const std::string bare = core::split_file_name(e, answer);
-    if (bare.empty() || e.op_result != 0) continue;
+    if (bare.empty() || e.outcome.op_result != 0) continue;
     if (e.current_buffer == 1 && same_file_as_primary(e, bare)) continue;
     e.buffer().file_name = bare;
     return;

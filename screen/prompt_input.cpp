@@ -33,9 +33,9 @@ struct Field {
 
   int cursor_column() const { return column + position - 1; }
   int length() const { return static_cast<int>(text.size()); }
-  char key() const { return e.key_text.size() == 1 ? e.key_text[0] : '\0'; }
-  bool key_is(char c) const { return e.key_text.size() == 1 && e.key_text[0] == c; }
-  bool backspace() const { return e.key_code == command::backspace; }
+  char key() const { return e.keys.text.size() == 1 ? e.keys.text[0] : '\0'; }
+  bool key_is(char c) const { return e.keys.text.size() == 1 && e.keys.text[0] == c; }
+  bool backspace() const { return e.keys.code == command::backspace; }
 };
 
 void redraw(Field& f) {
@@ -61,35 +61,35 @@ bool escape_rule(Field& f) {
 }
 
 bool right_rule(Field& f) {
-  if (f.e.key_code != command::cursor_right || f.position > f.length()) return false;
+  if (f.e.keys.code != command::cursor_right || f.position > f.length()) return false;
   ++f.position;
   overtype(f);
   return false;
 }
 
 bool left_rule(Field& f) {
-  if (f.e.key_code != command::cursor_left || f.position <= 1) return false;
+  if (f.e.keys.code != command::cursor_left || f.position <= 1) return false;
   --f.position;
   overtype(f);
   return false;
 }
 
 bool insert_rule(Field& f) {
-  if (f.e.key_code != command::insert_switch) return false;
+  if (f.e.keys.code != command::insert_switch) return false;
   f.insert = true;
   set_cursor_shape(f.e, insert_cursor);
   return false;
 }
 
 bool delete_rule(Field& f) {
-  if (f.e.key_code != command::delete_character || f.position > f.length()) return false;
+  if (f.e.keys.code != command::delete_character || f.position > f.length()) return false;
   f.text.erase(static_cast<std::size_t>(f.position - 1), 1);
   redraw(f);
   return false;
 }
 
 bool command_key_rule(Field& f) {
-  if (f.e.key_code == 0 || f.backspace()) return false;
+  if (f.e.keys.code == 0 || f.backspace()) return false;
   move_cursor(f.e, 0, f.cursor_column());
   f.edited = true;
   return true;
@@ -159,7 +159,7 @@ void enter_character(Field& f) {
 }
 
 void upper_case_key(core::Editor& e) {
-  for (char& c : e.key_text) {
+  for (char& c : e.keys.text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
 }
@@ -182,12 +182,12 @@ void take_key(Field& f) {
 std::string read_field(core::Editor& e, int type, int column, int max_length,
                        const std::string& initial) {
   Field f{e, type, column, max_length, initial, initial};
-  e.prompt_cancelled = false;
+  e.outcome.prompt_cancelled = false;
   set_cursor_shape(e, change_cursor);
   put_at(e, 0, column, e.build.status_attribute, initial);
   move_cursor(e, 0, column);
   while (!f.done) take_key(f);
-  if (f.cancelled) e.prompt_cancelled = true;
+  if (f.cancelled) e.outcome.prompt_cancelled = true;
   if ((type == number_field || type == file_name_field) && f.text == ".") f.text.clear();
   set_mode_cursor(e);
   return f.text;

@@ -14,8 +14,8 @@ enum FieldType : int { number_field = 1, file_name_field = 2, text_field = 3 };
 // Number fields take digits, file-name fields digits, A..Z and . \ _ : (one "." and one ":"),
 // both upper-case what is typed and answer "" for "." alone; text fields take every
 // printable key. Right, Left, Ins (insert mode), Del and backspace edit. ESC sets
-// e.prompt_cancelled = true; the text is returned also then. Keys come through core::read_key,
-// so a playing recording can type into the field. Restores the mode's cursor shape.
+// e.outcome.prompt_cancelled = true; the text is returned also then. Keys come through
+// core::read_key, so a playing recording can type into the field. Restores the mode's cursor shape.
 std::string read_field(core::Editor& e, int type, int column, int max_length,
                        const std::string& initial);
 

@@ -22,7 +22,7 @@ std::string fitted(std::string text, std::size_t width) {
 std::string mode_field(const core::Editor& e) {
   const auto mode = static_cast<std::size_t>(e.buffer().mode);
   std::string text = mode < mode_names.size() ? mode_names[mode] : "";
-  text += e.parenthesis_switch ? " (P)" : "    ";
+  text += e.typing.parenthesis_switch ? " (P)" : "    ";
   return fitted(text, mode_width);
 }
 
@@ -30,7 +30,7 @@ std::string mode_field(const core::Editor& e) {
 
 std::string status_line(const core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
-  const int column = b.cursor_column + 1 + 8 * e.horizontal_shift;
+  const int column = b.cursor_column + 1 + 8 * e.window.horizontal_shift;
   std::string line = "LINE: " + fitted(std::to_string(b.current_line), line_width);
   line += "  COL: " + fitted(std::to_string(column), static_cast<std::size_t>(e.build.column_field_width));
   line += e.build.before_mode;

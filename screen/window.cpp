@@ -31,9 +31,9 @@ void draw_line(core::Editor& e, int row, int line, const std::string& text) {
   std::uint8_t number[5];
   std::copy(empty_number_field, empty_number_field + 5, number);
   e.console.put_numbered_line(copy.data(), static_cast<std::int16_t>(text.size()),
-                              static_cast<std::int16_t>(e.horizontal_shift),
+                              static_cast<std::int16_t>(e.window.horizontal_shift),
                               static_cast<std::uint16_t>(line), number,
-                              static_cast<std::int16_t>(e.number_width),
+                              static_cast<std::int16_t>(e.window.number_width),
                               static_cast<std::uint16_t>(cell_index(row, 0)), attribute);
 }
 
@@ -45,7 +45,7 @@ void draw_window(core::Editor& e, int top) {
     draw_line(e, row, line, store::line_text(e, line));
   }
   for (; row <= last_row; ++row) put_at(e, row, 0, e.build.text_attribute, blank_row);
-  move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);
+  move_cursor(e, b.cursor_row, b.cursor_column + e.window.number_width);
 }
 
 void redraw_all(core::Editor& e) {
@@ -56,7 +56,7 @@ void redraw_all(core::Editor& e) {
 void show_status(core::Editor& e) {
   draw_status(e);
   const core::EditBuffer& b = e.buffer();
-  move_cursor(e, b.cursor_row, b.cursor_column + e.number_width);
+  move_cursor(e, b.cursor_row, b.cursor_column + e.window.number_width);
 }
 
 }  // namespace screen

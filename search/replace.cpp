@@ -22,7 +22,7 @@ enum class Choice { non_stop, confirmed, cancelled };
 
 // An ESC at a question ends S in COMMAND mode.
 bool cancelled(core::Editor& e) {
-  if (!e.prompt_cancelled) return false;
+  if (!e.outcome.prompt_cancelled) return false;
   e.buffer().mode = core::Mode::command;
   screen::show_status(e);
   return true;
@@ -41,10 +41,10 @@ int ask_number(core::Editor& e, int index, int initial) {
 
 bool ask_extent(core::Editor& e) {
   do {
-    const std::string initial = e.search_extent.empty() ? "A" : e.search_extent;
-    e.search_extent = upper_cased(ask_text(e, screen::prompt::extent_of_search, initial));
+    const std::string initial = e.search.extent.empty() ? "A" : e.search.extent;
+    e.search.extent = upper_cased(ask_text(e, screen::prompt::extent_of_search, initial));
     if (cancelled(e)) return false;
-  } while (e.search_extent != "A" && e.search_extent != "C" && e.search_extent != "L");
+  } while (e.search.extent != "A" && e.search.extent != "C" && e.search.extent != "L");
   return true;
 }
 
@@ -53,22 +53,22 @@ bool ask_section(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
   screen::show_prompt(e, screen::prompt::section);
   do {
-    e.search_first = ask_number(e, 0, b.block_begin);
+    e.search.first = ask_number(e, 0, b.block_begin);
     if (cancelled(e)) return false;
-  } while (e.search_first < 1 || e.search_first > b.line_count);
+  } while (e.search.first < 1 || e.search.first > b.line_count);
   do {
-    e.search_last = ask_number(e, 1, b.block_end);
+    e.search.last = ask_number(e, 1, b.block_end);
     if (cancelled(e)) return false;
-  } while (e.search_last < e.search_first);
-  e.search_last = std::min(e.search_last, b.line_count);
+  } while (e.search.last < e.search.first);
+  e.search.last = std::min(e.search.last, b.line_count);
   return true;
 }
 
 bool ask_range(core::Editor& e) {
   if (!ask_extent(e)) return false;
-  if (e.search_extent == "L") return ask_section(e);
-  e.search_first = e.search_extent == "A" ? 1 : e.buffer().current_line;
-  e.search_last = e.buffer().line_count;
+  if (e.search.extent == "L") return ask_section(e);
+  e.search.first = e.search.extent == "A" ? 1 : e.buffer().current_line;
+  e.search.last = e.buffer().line_count;
   return true;
 }
 
@@ -83,7 +83,7 @@ Choice ask_non_stop(core::Editor& e) {
 
 // Whether a line of `length` still fits the limit with one more match replaced.
 bool replacement_fits(const core::Editor& e, const Pattern& pattern, int length) {
-  const int grown = length - pattern.length() + static_cast<int>(e.replacement.size());
+  const int grown = length - pattern.length() + static_cast<int>(e.search.replacement.size());
   return grown <= core::max_edit_length;
 }
 
@@ -108,9 +108,9 @@ bool replace_in_line(core::Editor& e, int line, const Pattern& pattern) {
     const int q = pattern.find(upper, column);
     if (q == 0) break;
     result.append(text, column - 1, q - column);
-    result += e.replacement;
+    result += e.search.replacement;
     column = q + matched;
-    length += static_cast<int>(e.replacement.size()) - matched;
+    length += static_cast<int>(e.search.replacement.size()) - matched;
     replaced_any = true;
   }
   if (replaced_any) store::set_line_text(e, line, result.append(text, column - 1));
@@ -120,7 +120,7 @@ bool replace_in_line(core::Editor& e, int line, const Pattern& pattern) {
 // A replacement holding a character the buffer's file cannot hold as typed is refused with
 // the bell: it would put into the file bytes invalid in its own encoding.
 bool replacement_held(core::Editor& e) {
-  if (files::holds_typed_text(e.buffer().file_form.charset, e.replacement)) return true;
+  if (files::holds_typed_text(e.buffer().file_form.charset, e.search.replacement)) return true;
   core::sound_bell(e);
   return false;
 }
@@ -131,8 +131,8 @@ void replace_non_stop(core::Editor& e) {
     return;
   }
   screen::show_message(e, screen::message::searching_line);
-  const Pattern pattern(e.search_pattern);
-  for (int line = e.search_first; line <= e.search_last; ++line) {
+  const Pattern pattern(e.search.pattern);
+  for (int line = e.search.first; line <= e.search.last; ++line) {
     show_searched_line(e, line);
     if (!replace_in_line(e, line, pattern)) {
       core::sound_bell(e);
@@ -143,12 +143,12 @@ void replace_non_stop(core::Editor& e) {
 }
 
 void replace_confirmed(core::Editor& e) {
-  if (e.search_extent == "A") {
+  if (e.search.extent == "A") {
     core::EditBuffer& b = e.buffer();
     b.current_line = 1;
     b.cursor_row = 1;
     b.cursor_column = 0;
-    e.horizontal_shift = 0;
+    e.window.horizontal_shift = 0;
   }
   search_next(e);
   screen::redraw_all(e);
@@ -157,14 +157,14 @@ void replace_confirmed(core::Editor& e) {
 }  // namespace
 
 void search_and_replace(core::Editor& e) {
-  e.search_pattern = upper_cased(ask_text(e, screen::prompt::search_string, e.search_pattern));
+  e.search.pattern = upper_cased(ask_text(e, screen::prompt::search_string, e.search.pattern));
   if (cancelled(e)) return;
-  e.replacement = ask_text(e, screen::prompt::replace_string, e.replacement);
+  e.search.replacement = ask_text(e, screen::prompt::replace_string, e.search.replacement);
   if (cancelled(e)) return;
   if (!ask_range(e)) return;
   const Choice choice = ask_non_stop(e);
   if (choice == Choice::cancelled) return;
-  e.resume_column = 1;
+  e.search.resume_column = 1;
   if (choice == Choice::non_stop)
     replace_non_stop(e);
   else
@@ -174,7 +174,7 @@ void search_and_replace(core::Editor& e) {
 void execute_replacement(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
   if (b.current_line < 1 || b.current_line > b.line_count) return;
-  const Pattern pattern(e.search_pattern);
+  const Pattern pattern(e.search.pattern);
   const int p = edit::text_position(e);
   const std::string text = store::line_text(e, b.current_line);
   if (pattern.find(upper_cased(text), p) != p) return;
@@ -185,18 +185,18 @@ void execute_replacement(core::Editor& e) {
   }
   const auto before = static_cast<std::size_t>(p - 1);
   const auto after = before + static_cast<std::size_t>(pattern.length());
-  const std::string replaced = text.substr(0, before) + e.replacement + text.substr(after);
+  const std::string replaced = text.substr(0, before) + e.search.replacement + text.substr(after);
   store::set_line_text(e, b.current_line, replaced);
-  const int old_shift = e.horizontal_shift;
-  for (std::size_t i = 0; i < e.replacement.size(); ++i) edit::advance_cursor(e);
+  const int old_shift = e.window.horizontal_shift;
+  for (std::size_t i = 0; i < e.search.replacement.size(); ++i) edit::advance_cursor(e);
   // Stepping past the text may have shifted the window; then the whole window is stale.
-  if (e.horizontal_shift != old_shift)
+  if (e.window.horizontal_shift != old_shift)
     screen::draw_window(e, edit::top_line(e));
   else
     screen::draw_line(e, b.cursor_row, b.current_line, replaced);
   // The match is gone: the search goes on from the cursor. Left as it was, the resume column
   // would make an empty replacement skip the match length past the text that followed it.
-  e.resume_column = 0;
+  e.search.resume_column = 0;
   search_next(e);
 }
 

@@ -19,22 +19,23 @@ constexpr int line_number_column = 46;
 // Checks and trims the range; false when ^S has nothing to do.
 bool range_is_searchable(core::Editor& e) {
   const core::EditBuffer& b = e.buffer();
-  if (e.search_extent != "L") e.search_last = b.line_count;
-  if (b.line_count < e.search_first || e.search_last < e.search_first) return false;
-  if (e.search_last > b.line_count) e.search_last = b.line_count;
-  return !e.search_pattern.empty() && e.search_last >= b.current_line;
+  if (e.search.extent != "L") e.search.last = b.line_count;
+  if (b.line_count < e.search.first || e.search.last < e.search.first) return false;
+  if (e.search.last > b.line_count) e.search.last = b.line_count;
+  return !e.search.pattern.empty() && e.search.last >= b.current_line;
 }
 
 // The column to search from on the first line. A cursor still on the last match found goes
 // on right after it; a cursor above the range starts at the range's first line.
 int start_column(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  if (b.current_line < e.search_first) {
-    b.current_line = e.search_first;
+  if (b.current_line < e.search.first) {
+    b.current_line = e.search.first;
     return 1;
   }
   const int position = edit::text_position(e);
-  if (position + match_length(e.search_pattern) == e.resume_column) return e.resume_column;
+  const int resume = e.search.resume_column;
+  if (position + match_length(e.search.pattern) == resume) return resume;
   return position;
 }
 
@@ -43,9 +44,9 @@ void place_on_match(core::Editor& e, int line, int column, const Pattern& patter
   core::EditBuffer& b = e.buffer();
   b.current_line = line;
   b.cursor_row = edit::choose_cursor_row(e, line);
-  e.resume_column = column + pattern.length();
+  e.search.resume_column = column + pattern.length();
   b.cursor_column = 0;
-  e.horizontal_shift = 0;
+  e.window.horizontal_shift = 0;
   for (int i = 1; i < column; ++i) edit::advance_cursor(e);
 }
 
@@ -54,8 +55,8 @@ void place_on_match(core::Editor& e, int line, int column, const Pattern& patter
 // when the range ends at the last line of the text.
 void rest_after_failure(core::Editor& e) {
   core::EditBuffer& b = e.buffer();
-  b.current_line = e.search_last;
-  b.cursor_row = edit::choose_cursor_row(e, e.search_last);
+  b.current_line = e.search.last;
+  b.cursor_row = edit::choose_cursor_row(e, e.search.last);
   screen::redraw_all(e);
 }
 
@@ -68,17 +69,17 @@ void show_searched_line(core::Editor& e, int line) {
 void search_next(core::Editor& e) {
   if (!range_is_searchable(e)) return;
   const int old_top = edit::top_line(e);
-  const int old_shift = e.horizontal_shift;
-  const Pattern pattern(e.search_pattern);
+  const int old_shift = e.window.horizontal_shift;
+  const Pattern pattern(e.search.pattern);
   int column = start_column(e);
   screen::show_message(e, screen::message::searching_line);
-  for (int line = e.buffer().current_line; line <= e.search_last; ++line, column = 1) {
+  for (int line = e.buffer().current_line; line <= e.search.last; ++line, column = 1) {
     e.buffer().current_line = line;
     show_searched_line(e, line);
     const int q = pattern.find(upper_cased(store::line_text(e, line)), column);
     if (q == 0) continue;
     place_on_match(e, line, q, pattern);
-    if (edit::top_line(e) != old_top || e.horizontal_shift != old_shift)
+    if (edit::top_line(e) != old_top || e.window.horizontal_shift != old_shift)
       screen::draw_window(e, edit::top_line(e));
     screen::show_status(e);
     return;

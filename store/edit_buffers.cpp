@@ -32,7 +32,7 @@ void free_slot(core::Editor& e, int slot) {
 }
 
 void refuse_at_capacity(core::Editor& e) {
-  e.op_result = 1;
+  e.outcome.op_result = 1;
   core::EditBuffer& b = e.buffer();
   b.cannot_save = true;
   if (b.cannot_save_why == core::CannotSave::no) b.cannot_save_why = core::CannotSave::line_limit;
@@ -66,7 +66,7 @@ bool lines_fit(const core::Editor& e, int count) {
 }
 
 void insert_lines(core::Editor& e, int position, int count) {
-  e.op_result = 0;
+  e.outcome.op_result = 0;
   core::EditBuffer& b = e.buffer();
   if (!lines_fit(e, count)) {
     refuse_at_capacity(e);

@@ -72,8 +72,8 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
       machine::make_machine(config, {&terminal, &clock, printer.get()});
   std::unique_ptr<console::Console> console = build.make_console(*m);
   core::Editor editor(*m, *console, build.values);
-  editor.line_ends = options.line_ends;
-  editor.charset = options.charset;
+  editor.startup.line_ends = options.line_ends;
+  editor.startup.charset = options.charset;
   watch_buffers(editor, keeping);
   int status = 1;
   try {

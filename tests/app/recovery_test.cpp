@@ -129,7 +129,7 @@ TEST(Recovery, OnlyChangedBuffersAreSaved) {
 // A recovery file holds what a save of the buffer would write.
 TEST(Recovery, WritesTheLineEndsASaveWouldWrite) {
   auto ed = editor_on("MAIN.C", "");
-  ed->editor().line_ends = core::LineEnds::lf;
+  ed->editor().startup.line_ends = core::LineEnds::lf;
   ed->keys("iNEW <Esc>");
   app::save_changed_buffers(ed->editor(), {state_directory(*ed)});
   EXPECT_EQ(recovered(*ed, "main.c"), "NEW M1\nM2\n");

@@ -63,13 +63,13 @@ TEST(MainLoop, OnlyDispatchedCommandsClearTheRepeatFlags) {
   HeadlessEditor ed(edit_options("T.TXT"));
   ed.start();
   core::Editor& e = ed.editor();
-  e.repeat_beginning = e.repeat_end = 1;
+  e.window.repeat_beginning = e.window.repeat_end = 1;
   ed.keys("<Esc>1 +");  // ESC and keys that are no command dispatch nothing
-  EXPECT_EQ(e.repeat_beginning, 1);
-  EXPECT_EQ(e.repeat_end, 1);
+  EXPECT_EQ(e.window.repeat_beginning, 1);
+  EXPECT_EQ(e.window.repeat_end, 1);
   ed.keys("g");  // a no-operation command still clears them
-  EXPECT_EQ(e.repeat_beginning, 0);
-  EXPECT_EQ(e.repeat_end, 0);
+  EXPECT_EQ(e.window.repeat_beginning, 0);
+  EXPECT_EQ(e.window.repeat_end, 0);
 }
 
 TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
@@ -77,8 +77,8 @@ TEST(MainLoop, AnErrorIsReportedTheKeySwallowedAndEditingGoesOn) {
   ed.start();
   core::Editor& e = ed.editor();
   // A recording at the text limit: the next key raises the text-handling error.
-  e.recording_key = e.recorder_key = 1;
-  e.key_recordings[1] = std::string(core::max_text_length - 2, '1') + ".";
+  e.recorder.recording_key = e.recorder.recorder_key = 1;
+  e.recorder.recordings[1] = std::string(core::max_text_length - 2, '1') + ".";
   ed.keys("i");
   const std::string message = "ERROR `ST'  ----- CONTACT Halvane Software";
   EXPECT_EQ(ed.row_text(0), std::string(21, ' ') + message + std::string(80 - 21 - message.size(), ' '));
@@ -98,12 +98,12 @@ TEST(MainLoop, TheErrorHandlerClosesTheFileLeftOpen) {
   core::Editor& e = ed.editor();
   const machine::dos::HandleResult file = machine::dos::create_file(ed.machine(), "OPEN.TMP");
   ASSERT_EQ(file.error, machine::DosError::none);
-  e.open_file_handle = file.handle;
-  e.open_file_number = 1;
+  e.open_file.handle = file.handle;
+  e.open_file.is_open = true;
   std::filesystem::create_directories(ed.settings_file());
   ed.keys("<F1><F1>");
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
-  EXPECT_EQ(e.open_file_number, 0);
+  EXPECT_FALSE(e.open_file.is_open);
   EXPECT_EQ(machine::dos::close_file(ed.machine(), file.handle), machine::DosError::invalid_handle);
 }
 

@@ -43,7 +43,7 @@ TEST(Recorder, RecordsWithTheIndicatorAndWritesTheSettingsFile) {
   EXPECT_EQ(ed.row_text(0).substr(68), "<F2> - 4    ");
   EXPECT_FALSE(std::filesystem::exists(ed.settings_file()));
   ed.keys("<F2>");
-  EXPECT_EQ(ed.editor().key_recordings[2], "7777.7181.283");
+  EXPECT_EQ(ed.editor().recorder.recordings[2], "7777.7181.283");
   EXPECT_EQ(read_host_file(ed.settings_file()), settings_bytes({"", "7777.7181.283"}));
   EXPECT_EQ(ed.row_text(0).find("<F2>"), std::string::npos) << ed.screen_text();
 }
@@ -56,22 +56,22 @@ TEST(Recorder, PlaysBackAndErasesInMemoryOnly) {
   EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // the recorded keys were executed
   ed.keys("<Esc><F1>");
   EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // and played: Ins again
-  EXPECT_TRUE(ed.editor().playback_text.empty());
+  EXPECT_TRUE(ed.editor().recorder.playback_text.empty());
   ed.keys("<Esc><S-F1>");
-  EXPECT_TRUE(ed.editor().key_recordings[1].empty());
+  EXPECT_TRUE(ed.editor().recorder.recordings[1].empty());
   EXPECT_EQ(read_host_file(ed.settings_file()), written);
   ed.keys("<F1>");  // empty again: starts a recording
-  EXPECT_EQ(ed.editor().recording_key, 1);
+  EXPECT_EQ(ed.editor().recorder.recording_key, 1);
 }
 
 TEST(Recorder, StartingAndStoppingAtOnceRecordsNothingButWrites) {
   HeadlessEditor ed(edit_options("T.TXT"));
   write_host_file(ed.settings_file(), settings_bytes({"7777"}));
   ed.keys("<F3><F3>");
-  EXPECT_EQ(ed.editor().recording_key, 0);
+  EXPECT_EQ(ed.editor().recorder.recording_key, 0);
   EXPECT_EQ(read_host_file(ed.settings_file()), settings_bytes({"7777"}));
   ed.keys("<F3>");
-  EXPECT_EQ(ed.editor().recording_key, 3);
+  EXPECT_EQ(ed.editor().recorder.recording_key, 3);
 }
 
 TEST(Recorder, ShortOrLongSettingsFilesAreReadAsFarAsTheyGo) {
@@ -89,9 +89,9 @@ TEST(Recorder, ShortOrLongSettingsFilesAreReadAsFarAsTheyGo) {
     HeadlessEditor ed(edit_options("T.TXT"));
     write_host_file(ed.settings_file(), c.file);
     ed.start();
-    EXPECT_EQ(ed.editor().key_recordings[1], c.f1);
-    EXPECT_EQ(ed.editor().key_recordings[2], c.f2);
-    EXPECT_EQ(ed.editor().key_recordings[10], c.f10);
+    EXPECT_EQ(ed.editor().recorder.recordings[1], c.f1);
+    EXPECT_EQ(ed.editor().recorder.recordings[2], c.f2);
+    EXPECT_EQ(ed.editor().recorder.recordings[10], c.f10);
     EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << "no error shown: " << ed.row_text(0);
   }
 }
@@ -115,9 +115,9 @@ TEST(Recorder, AFailedWriteIsReportedAndTheDirectoryRestored) {
   core::change_directory(ed.editor(), "\\SUB");
   ed.keys("<F1><Up><F1>");
   EXPECT_NE(ed.row_text(0).find("ERROR `"), std::string::npos) << ed.row_text(0);
-  EXPECT_EQ(ed.editor().open_file_number, 0);
+  EXPECT_FALSE(ed.editor().open_file.is_open);
   EXPECT_EQ(core::current_directory(ed.editor()), "\\SUB");
-  EXPECT_EQ(ed.editor().key_recordings[1], "18432");  // kept in memory
+  EXPECT_EQ(ed.editor().recorder.recordings[1], "18432");  // kept in memory
   ed.keys("x");  // the key that ends the message
   EXPECT_EQ(ed.row_text(0).rfind("LINE: ", 0), 0u) << ed.row_text(0);
 }
@@ -127,15 +127,15 @@ TEST(Recorder, FunctionKeysInAHandEditedRecordingDoNothing) {
   // F1 holds F1 (3B00h) and then Ins (5200h); F2 holds Ins.
   write_host_file(ed.settings_file(), settings_bytes({"15104.20992", "20992"}));
   ed.keys("<F1>");  // would replay itself for ever if the played F1 started a playback
-  EXPECT_TRUE(ed.editor().playback_text.empty());
-  EXPECT_EQ(ed.editor().recording_key, 0);
+  EXPECT_TRUE(ed.editor().recorder.playback_text.empty());
+  EXPECT_EQ(ed.editor().recorder.recording_key, 0);
   EXPECT_EQ(ed.editor().buffer().mode, core::Mode::insert);  // the Ins after it was played
 }
 
 TEST(Recorder, RecordsTheKeyWordsOfEachMachine) {
   HeadlessEditor ed(edit_options("T.TXT", Build::int49));
   ed.keys("<F4><PgDn><F4>");  // that machine's own page-down key, 8900h
-  EXPECT_EQ(ed.editor().key_recordings[4], "-30464");
+  EXPECT_EQ(ed.editor().recorder.recordings[4], "-30464");
   EXPECT_EQ(ed.attr_at(0, 79), 0x2C);  // the status line in that build's attribute
 }
 
@@ -145,13 +145,13 @@ TEST(Recorder, ARecordingThatReachesItsLimitEndsOnceAndKeysActAgain) {
   HeadlessEditor ed(edit_options("T.TXT"));
   constexpr int letters_fitting = 6552;
   ed.keys("<F1><Ins>" + std::string(letters_fitting, 'a'));
-  ASSERT_EQ(ed.editor().recording_key, 1);
+  ASSERT_EQ(ed.editor().recorder.recording_key, 1);
   ed.keys("a");
   EXPECT_NE(ed.row_text(0).find("ERROR `ST'"), std::string::npos) << ed.row_text(0);
-  EXPECT_EQ(ed.editor().recording_key, 0);
+  EXPECT_EQ(ed.editor().recorder.recording_key, 0);
   std::string kept = "20992";
   for (int i = 0; i < letters_fitting; ++i) kept += ".7777";
-  EXPECT_EQ(ed.editor().key_recordings[1], kept);
+  EXPECT_EQ(ed.editor().recorder.recordings[1], kept);
   EXPECT_EQ(read_host_file(ed.settings_file()), settings_bytes({kept}));
   ed.keys("x");  // ends the message
   EXPECT_EQ(ed.row_text(0).find("<F1>"), std::string::npos) << ed.row_text(0);

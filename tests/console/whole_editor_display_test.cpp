@@ -61,7 +61,7 @@ TEST(WholeEditorDisplay, StatusColumnFieldHasEachBuildsWidth) {
   e.write_file("a.txt", std::string(1200, 'x') + "\r\n");
   e.start();
   e.editor().buffer().cursor_column = 7;
-  e.editor().horizontal_shift = 124;  // text position 8 + 8 * 124 = 1000
+  e.editor().window.horizontal_shift = 124;  // text position 8 + 8 * 124 = 1000
   e.keys("<Esc>");
   const char* expected = e.build() == Build::pc ? "COL: 100   MODE: COMMAND" : "COL: 1000  MODE: COMMAND";
   EXPECT_EQ(e.row_text(0).substr(14, 24), expected);

@@ -46,9 +46,9 @@ TEST(ReadKey, TurnsKeyWordsIntoTextAndCommandCodes) {
     FakeEditor f(console::pc::build_values());
     f.console.push_key(c.word, c.shift);
     core::read_key(f.editor);
-    EXPECT_EQ(f.editor.key_text, c.key_text) << c.name;
-    EXPECT_EQ(f.editor.key_code, c.key_code) << c.name;
-    EXPECT_EQ(f.editor.shift_held, c.shift_held) << c.name;
+    EXPECT_EQ(f.editor.keys.text, c.key_text) << c.name;
+    EXPECT_EQ(f.editor.keys.code, c.key_code) << c.name;
+    EXPECT_EQ(f.editor.keys.shift_held, c.shift_held) << c.name;
   }
 }
 
@@ -57,44 +57,44 @@ TEST(ReadKey, CtrlLeftPutsTheCursorOnColumnOne) {
   f.editor.buffer().cursor_column = 40;
   f.console.push_key(0x7300);
   core::read_key(f.editor);
-  EXPECT_EQ(f.editor.key_code, 16);
+  EXPECT_EQ(f.editor.keys.code, 16);
   EXPECT_EQ(f.editor.buffer().cursor_column, 1);
 }
 
 TEST(ReadKey, RecordsWordsAsSignedDecimalsWithTheIndicator) {
   FakeEditor f(console::pc::build_values());
   core::Editor& e = f.editor;
-  e.recording_key = e.recorder_key = 3;
-  e.recorded_count = 1;
+  e.recorder.recording_key = e.recorder.recorder_key = 3;
+  e.recorder.recorded_count = 1;
   for (std::uint16_t word : {0x1E61, 0x8400, 0x3C00, 0x5500, 0x011B}) f.console.push_key(word);
   core::read_key(e);
   EXPECT_EQ(f.console.row_text(0, 68, 12), "<F3> - 1    ");
   EXPECT_EQ(f.console.cells[68].attr, 0x24);
   for (int i = 0; i < 4; ++i) core::read_key(e);
   // F2 and Shift+F2 are not recorded.
-  EXPECT_EQ(e.key_recordings[3], "7777.-31744.283.");
-  EXPECT_EQ(e.recorded_count, 4);
+  EXPECT_EQ(e.recorder.recordings[3], "7777.-31744.283.");
+  EXPECT_EQ(e.recorder.recorded_count, 4);
   EXPECT_EQ(f.console.row_text(0, 68, 12), "<F3> - 3    ");
 }
 
 TEST(ReadKey, PlaysARecordingWithTheLiveShiftState) {
   FakeEditor f(console::pc::build_values());
   core::Editor& e = f.editor;
-  e.playback_text = "7777.18488";  // a, then keypad 8 (4838h)
-  e.playback_position = 1;
+  e.recorder.playback_text = "7777.18488";  // a, then keypad 8 (4838h)
+  e.recorder.playback_position = 1;
   f.console.set_shift(true);
   core::read_key(e);
-  EXPECT_EQ(e.key_text, "a");
-  EXPECT_TRUE(e.key_played);
-  EXPECT_FALSE(e.playback_text.empty());
+  EXPECT_EQ(e.keys.text, "a");
+  EXPECT_TRUE(e.keys.played);
+  EXPECT_FALSE(e.recorder.playback_text.empty());
   core::read_key(e);
-  EXPECT_EQ(e.key_code, 3);  // shift is down at playback time: page up
-  EXPECT_TRUE(e.playback_text.empty());
+  EXPECT_EQ(e.keys.code, 3);  // shift is down at playback time: page up
+  EXPECT_TRUE(e.recorder.playback_text.empty());
   f.console.push_key(0x3062);
   f.console.set_shift(false);
   core::read_key(e);
-  EXPECT_EQ(e.key_text, "b");
-  EXPECT_FALSE(e.key_played);
+  EXPECT_EQ(e.keys.text, "b");
+  EXPECT_FALSE(e.keys.played);
 }
 
 // The word that does not fit ends the recording (its last "." dropped) and raises an error:
@@ -102,12 +102,12 @@ TEST(ReadKey, PlaysARecordingWithTheLiveShiftState) {
 TEST(ReadKey, ARecordingMayNotPassTheTextLimit) {
   FakeEditor f(console::pc::build_values());
   core::Editor& e = f.editor;
-  e.recording_key = e.recorder_key = 1;
-  e.key_recordings[1] = std::string(core::max_text_length - 5, '1') + ".";
+  e.recorder.recording_key = e.recorder.recorder_key = 1;
+  e.recorder.recordings[1] = std::string(core::max_text_length - 5, '1') + ".";
   f.console.push_key(0x1E61);
   EXPECT_THROW(core::read_key(e), core::RunError);
-  EXPECT_EQ(e.recording_key, 0);
-  EXPECT_EQ(e.key_recordings[1], std::string(core::max_text_length - 5, '1'));
+  EXPECT_EQ(e.recorder.recording_key, 0);
+  EXPECT_EQ(e.recorder.recordings[1], std::string(core::max_text_length - 5, '1'));
 }
 
 struct FieldCase {

@@ -52,7 +52,7 @@ TEST(SplitFileName, AnalysesDriveDirectoryAndName) {
     f.editor.buffer().path = "\\WORK";
 
     EXPECT_EQ(core::split_file_name(f.editor, c.name), c.bare) << c.name;
-    EXPECT_EQ(f.editor.op_result, c.op_result) << c.name;
+    EXPECT_EQ(f.editor.outcome.op_result, c.op_result) << c.name;
     EXPECT_EQ(f.editor.buffer().logged_disk, c.logged_disk) << c.name;
     EXPECT_EQ(f.editor.buffer().path, c.path) << c.name;
     EXPECT_EQ(f.console.drive(), c.drive_after) << c.name;
@@ -68,10 +68,10 @@ TEST(BackupNameOf, CutsAtTheFirstDot) {
 
 TEST(DirectorySearch, BlanksTheEntryBytesBeforeSearching) {
   FakeEditor f(console::pc::build_values());
-  f.editor.search_record.fill(0x55);
+  f.editor.menu.search_record.fill(0x55);
   EXPECT_EQ(core::start_directory_search(f.editor, "*.*"), 18);
-  for (int i = 0; i < 22; ++i) EXPECT_EQ(f.editor.search_record[i], 0x55) << i;
-  for (int i = 22; i < 43; ++i) EXPECT_EQ(f.editor.search_record[i], ' ') << i;
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(f.editor.menu.search_record[i], 0x55) << i;
+  for (int i = 22; i < 43; ++i) EXPECT_EQ(f.editor.menu.search_record[i], ' ') << i;
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(LineCommands, KillStackKeepsTheLastThirty) {
   EditorOn editor(lines);
   for (int i = 0; i < 31; ++i) editor->keys("k");
   EXPECT_EQ(editor.lines(), Lines{"end"});
-  EXPECT_EQ(editor.state().kill_count, 30);
+  EXPECT_EQ(editor.state().kills.count, 30);
   for (int i = 0; i < 31; ++i) editor->keys("<C-U>");
   Lines expected(lines.begin() + 1, lines.end());
   EXPECT_EQ(editor.lines(), expected);
@@ -105,7 +105,7 @@ TEST(LineCommands, KillStackAndHeldLineServeBothBuffers) {
   ASSERT_EQ(editor.state().current_buffer, 1);
   editor->keys("<C-U><C-Y>");
   EXPECT_EQ(editor.lines(), (Lines{"A", "A"}));
-  EXPECT_EQ(editor.state().kill_count, 0);
+  EXPECT_EQ(editor.state().kills.count, 0);
 
   files::switch_buffer(editor.state());
   EXPECT_EQ(editor.lines(), Lines{"B"});
@@ -124,12 +124,12 @@ TEST(LineCommands, ReturnInAnEmptyBufferGivesTwoLinesWithSlotsOfTheirOwn) {
 
 TEST(LineCommands, LinesMadeByReturnShowTheirNumbers) {
   EditorOn editor({"A"});
-  editor.state().number_width = 5;
+  editor.state().window.number_width = 5;
   editor->keys("<Enter>");
   EXPECT_EQ(editor->row_text(2).substr(0, 5), "2   :");
 
   EditorOn empty({});
-  empty.state().number_width = 5;
+  empty.state().window.number_width = 5;
   empty->keys("<Enter>");
   EXPECT_EQ(empty->row_text(1).substr(0, 5), "1   :");
   EXPECT_EQ(empty->row_text(2).substr(0, 5), "2   :");
@@ -156,7 +156,7 @@ TEST(LineCommands, FullBufferRefusesWithoutLosingLines) {
   editor->keys("<C-U>");
   editor->keys(" ");
   EXPECT_EQ(editor.lines(), Lines{"B"});
-  EXPECT_EQ(editor.state().kill_count, 1);
+  EXPECT_EQ(editor.state().kills.count, 1);
   EXPECT_EQ(editor.where(), (Place{1, 1, 0, 0}));
   EXPECT_EQ(editor.state().buffer().cannot_save, 1);
   EXPECT_EQ(editor->row_text(0).substr(0, 6), "LINE: ");

@@ -28,7 +28,7 @@ void watch(EditorOn& editor, Showing& s, const std::string& then = "") {
     s.cursor = editor->cursor();
     s.status = editor->row_text(0);
     s.cursor_row = editor->row_text(s.cursor.first);
-    s.shift = editor.state().horizontal_shift;
+    s.shift = editor.state().window.horizontal_shift;
     if (!then.empty()) editor->queue_keys(then);
   });
 }
@@ -147,7 +147,7 @@ TEST(Matching, PartnerFarRightIsShownInAShiftedWindow) {
   EXPECT_EQ(s.shift, 3);
   EXPECT_EQ(s.cursor, std::make_pair(1, 77));
   EXPECT_EQ(s.status.substr(0, 22), "LINE: 1       COL: 102");
-  EXPECT_EQ(editor.state().horizontal_shift, 0);
+  EXPECT_EQ(editor.state().window.horizontal_shift, 0);
   EXPECT_EQ(editor->row_text(1).substr(0, 3), "(xx");
   editor->on_timed_wait({});
 }

@@ -61,14 +61,14 @@ class EditorOn {
     e.buffer().current_line = p.line;
     e.buffer().cursor_row = p.row;
     e.buffer().cursor_column = p.column;
-    e.horizontal_shift = p.shift;
-    e.number_width = number_width;
+    e.window.horizontal_shift = p.shift;
+    e.window.number_width = number_width;
   }
 
   Place where() {
     const core::Editor& e = state();
     return {e.buffer().current_line, e.buffer().cursor_row, e.buffer().cursor_column,
-            e.horizontal_shift};
+            e.window.horizontal_shift};
   }
 
   std::vector<std::string> lines() {

@@ -55,7 +55,7 @@ TEST(Tabs, SetAndClearStopsAtTheCursor) {
   for (const auto& s : steps) {
     editor.place({1, 1, s.column - 1, 0});
     editor->keys("<C-T>");
-    EXPECT_EQ(editor.state().tab_stops, s.stops) << s.column;
+    EXPECT_EQ(editor.state().typing.tab_stops, s.stops) << s.column;
   }
   EXPECT_EQ(editor->screen_text(), screen);
 }
@@ -91,7 +91,7 @@ const TabCase tab_cases[] = {
 TEST(Tabs, TabMovesAndInsertsBlanks) {
   for (const TabCase& c : tab_cases) {
     EditorOn editor({c.text, "next"});
-    editor.state().tab_stops = c.stops;
+    editor.state().typing.tab_stops = c.stops;
     editor.place({1, 1, c.column, c.shift});
     editor->keys(c.keys);
     EXPECT_EQ(editor.lines(), (Lines{c.result, "next"})) << c.name;
@@ -120,13 +120,13 @@ TEST(Tabs, TabInAnEmptyBufferMakesItsFirstLine) {
 
 TEST(Tabs, TabulateClearsOrExpands) {
   EditorOn editor({"a b\tc", "\t\t", "plain"});
-  editor.state().tab_stops = "5.10";
+  editor.state().typing.tab_stops = "5.10";
   editor->keys("t");
   EXPECT_EQ(editor->row_text(0).substr(0, 31), "SELECT TABULATE OPTION (D, X): ");
   editor->keys("q<Enter>");  // not an option: asked again
   EXPECT_EQ(editor->row_text(0).substr(0, 31), "SELECT TABULATE OPTION (D, X): ");
   editor->keys("d<Enter>");
-  EXPECT_EQ(editor.state().tab_stops, "");
+  EXPECT_EQ(editor.state().typing.tab_stops, "");
   EXPECT_EQ(editor->row_text(0).substr(0, 5), "LINE:");
 
   editor->keys("tx<Enter>");
@@ -134,10 +134,10 @@ TEST(Tabs, TabulateClearsOrExpands) {
   EXPECT_EQ(editor->row_text(1).substr(0, 10), "a b     c ");
   EXPECT_EQ(editor->row_text(0).substr(0, 5), "LINE:");
 
-  editor.state().tab_stops = "7";
+  editor.state().typing.tab_stops = "7";
   editor->keys("t<Esc>");
   EXPECT_EQ(editor.state().buffer().mode, core::Mode::command);
-  EXPECT_EQ(editor.state().tab_stops, "7");
+  EXPECT_EQ(editor.state().typing.tab_stops, "7");
   EXPECT_EQ(editor->row_text(0).substr(0, 5), "LINE:");
 }
 

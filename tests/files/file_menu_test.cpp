@@ -53,7 +53,7 @@ TEST(FileMenu, WriteOnAFullDiskLeavesTheFileAsItWas) {
     SCOPED_TRACE(std::string(existed ? "existing file" : "new file") +
                  (choice == core::LineEnds::lf ? ", lf" : ""));
     auto ed = editor_on("BUF.TXT", {});
-    ed->editor().line_ends = choice;
+    ed->editor().startup.line_ends = choice;
     auto disk = Mount::small_disk(ed->drive_root() / "small", 64);
     if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string old_bytes = filled("X\r\n");
@@ -79,7 +79,7 @@ TEST(FileMenu, WriteRefusesAFileWithTextAfterItsEndMark) {
   ed->keys("FW<Enter>OUT.TXT<Enter>1<Enter>2<Enter>");
   EXPECT_TRUE(on_screen(*ed, "ERROR `EZ'")) << ed->screen_text();
   ed->keys(" ");
-  EXPECT_EQ(ed->editor().open_file_number, 0);
+  EXPECT_FALSE(ed->editor().open_file.is_open);
   EXPECT_EQ(ed->read_file("out.txt"), damaged);
 }
 
@@ -169,7 +169,7 @@ TEST(FileMenu, RefusedEraseAndWriteAreReportedAsErrors) {
     ed->keys(keys);
     EXPECT_TRUE(on_screen(*ed, "ERROR `AD'")) << ed->screen_text();
     ed->keys(" ");
-    EXPECT_EQ(ed->editor().open_file_number, 0);
+    EXPECT_FALSE(ed->editor().open_file.is_open);
     EXPECT_EQ(ed->editor().buffer().path, "\\");
   }
   EXPECT_EQ(ed->read_file("ro/keep.txt"), "K\n");

@@ -156,7 +156,7 @@ TEST(TextFile, AFullDiskKeepsTheEditorRunningAndThePreviousVersion) {
     const bool dos = choice == core::LineEnds::dos;
     SCOPED_TRACE(dos ? "dos" : "lf");
     auto ed = editor_on("\\SMALL\\BIG.TXT", {});
-    ed->editor().line_ends = choice;
+    ed->editor().startup.line_ends = choice;
     auto disk = Mount::small_disk(ed->drive_root() / "small", 256);
     if (!disk->mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     ed->write_file("small/big.txt", previous);
@@ -168,7 +168,7 @@ TEST(TextFile, AFullDiskKeepsTheEditorRunningAndThePreviousVersion) {
     EXPECT_FALSE(ed->ended());
     EXPECT_NE(ed->row_text(0).find("OUT OF DISK SPACE"), std::string::npos) << ed->screen_text();
     ed->keys(" ");
-    EXPECT_EQ(ed->editor().op_result, 1);
+    EXPECT_EQ(ed->editor().outcome.op_result, 1);
     EXPECT_FALSE(ed->file_exists("small/big.txt"));
     EXPECT_TRUE(ed->read_file("small/big.bak") == previous);
     EXPECT_TRUE(lines_of(*ed) == edited);

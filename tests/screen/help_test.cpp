@@ -66,7 +66,7 @@ TEST(Help, ShowsTheFramedTableUntilAnyKeyThenCommandMode) {
     EXPECT_EQ(e.cursor_registers(), testing_support::cursor_registers_of(e.build()).command) << leave;
   }
   EXPECT_EQ(e.read_file("t.txt"), "first line\r\nsecond\r\n");
-  EXPECT_EQ(e.editor().recording_key, 0);  // the F1 that left the screen was no command
+  EXPECT_EQ(e.editor().recorder.recording_key, 0);  // the F1 that left the screen was no command
 }
 
 }  // namespace

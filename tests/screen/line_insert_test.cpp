@@ -18,7 +18,7 @@ TEST(EditBufferCapacity, InsertBeyondCapacityIsRefusedAndMarksTheBuffer) {
   store::set_line_text(e, 1, "first");
   bare.console.push_key(0x1C0D);
   screen::insert_lines(e, 1, 3);
-  EXPECT_EQ(e.op_result, 1);
+  EXPECT_EQ(e.outcome.op_result, 1);
   EXPECT_EQ(e.buffer().cannot_save, 1);
   EXPECT_EQ(bare.console.keys_left(), 0u);  // the key was awaited
   EXPECT_NE(bare.console.row_text(0, 0, 80).find(
@@ -28,12 +28,12 @@ TEST(EditBufferCapacity, InsertBeyondCapacityIsRefusedAndMarksTheBuffer) {
   EXPECT_EQ(store::line_text(e, 1), "first");
 
   screen::insert_lines(e, 1, 2);
-  EXPECT_EQ(e.op_result, 0);
+  EXPECT_EQ(e.outcome.op_result, 0);
   EXPECT_EQ(e.buffer().line_count, max_lines);
   EXPECT_EQ(store::line_text(e, 3), "first");
   bare.console.push_key(0x1C0D);
   screen::insert_lines(e, max_lines + 1, 1);
-  EXPECT_EQ(e.op_result, 1);
+  EXPECT_EQ(e.outcome.op_result, 1);
   EXPECT_EQ(bare.console.keys_left(), 0u);
 }
 

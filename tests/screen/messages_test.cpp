@@ -14,11 +14,11 @@ using namespace screen_testing;
 // Writes `number` over a row of '#', with the error code "AB" and the file name "F.TXT".
 struct MessageRow {
   explicit MessageRow(int number) : s(console::pc::build_values()) {
-    s.editor.error_code = "AB";
+    s.editor.outcome.error_code = "AB";
     s.editor.buffer().file_name = "F.TXT";
     s.editor.buffer().cursor_row = 7;
     s.editor.buffer().cursor_column = 3;
-    s.editor.number_width = 5;
+    s.editor.window.number_width = 5;
     screen::put_at(s.editor, 0, 0, 0x07, std::string(80, '#'));
     screen::show_message(s.editor, number);
   }

@@ -78,11 +78,11 @@ class ReadField : public testing::TestWithParam<FieldCase> {};
 TEST_P(ReadField, AnswersAsTheKeysEditIt) {
   const FieldCase& c = GetParam();
   ScreenEditor s(console::pc::build_values());
-  s.editor.prompt_cancelled = 1;  // the field clears it when it starts
+  s.editor.outcome.prompt_cancelled = 1;  // the field clears it when it starts
   push_script(s.console, c.keys);
   const std::string answer = screen::read_field(s.editor, c.type, 20, c.max_length, c.initial);
   EXPECT_EQ(answer, c.answer);
-  EXPECT_EQ(s.editor.prompt_cancelled, c.cancelled);
+  EXPECT_EQ(s.editor.outcome.prompt_cancelled, c.cancelled);
   EXPECT_EQ(s.console.keys_left(), 0u);
 }
 

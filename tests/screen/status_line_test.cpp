@@ -59,8 +59,8 @@ TEST_P(StatusLine, FillsItsFields) {
   b.cursor_column = c.column;
   b.mode = static_cast<core::Mode>(c.mode);
   b.file_name = c.file_name;
-  s.editor.horizontal_shift = c.shift;
-  s.editor.parenthesis_switch = c.parenthesis;
+  s.editor.window.horizontal_shift = c.shift;
+  s.editor.typing.parenthesis_switch = c.parenthesis;
   const std::string line = screen::status_line(s.editor);
   ASSERT_EQ(line.size(), 80u);
   EXPECT_EQ(line, c.expected);
@@ -77,7 +77,7 @@ TEST(StatusLine, DrawnOverRowZeroWithoutMovingTheCursor) {
     s.editor.buffer().current_line = 3;
     s.editor.buffer().cursor_row = 3;
     s.editor.buffer().cursor_column = 4;
-    s.editor.number_width = 5;
+    s.editor.window.number_width = 5;
     screen::put_at(s.editor, 0, 0, 0x11, std::string(80, 'x'));
     screen::draw_status(s.editor);
     EXPECT_EQ(s.row(0), screen::status_line(s.editor));

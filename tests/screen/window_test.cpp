@@ -72,8 +72,8 @@ EditorOptions options(const std::string& name, Build build = testing_support::de
 
 // The line-number command redraws the window: set the other width, then N switches to it.
 void show_window(HeadlessEditor& h, int number_width, int shift) {
-  h.editor().number_width = 5 - number_width;
-  h.editor().horizontal_shift = shift;
+  h.editor().window.number_width = 5 - number_width;
+  h.editor().window.horizontal_shift = shift;
   h.keys("N");
 }
 

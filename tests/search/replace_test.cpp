@@ -86,9 +86,9 @@ TEST(ReplaceDialogue, EscAtEachQuestionEndsItWithTheAnswersSoFar) {
     ed.write_file("T.TXT", "a a\r\n");
     ed.keys(c.keys);
     core::Editor& e = ed.editor();
-    EXPECT_EQ(e.search_pattern, c.pattern) << c.keys;
-    EXPECT_EQ(e.replacement, c.replacement) << c.keys;
-    EXPECT_EQ(e.search_extent, c.extent) << c.keys;
+    EXPECT_EQ(e.search.pattern, c.pattern) << c.keys;
+    EXPECT_EQ(e.search.replacement, c.replacement) << c.keys;
+    EXPECT_EQ(e.search.extent, c.extent) << c.keys;
     EXPECT_EQ(store::line_text(e, 1), "a a") << c.keys;
     EXPECT_EQ(e.buffer().mode, core::Mode::command) << c.keys;
     EXPECT_NE(ed.row_text(0).find("COMMAND"), std::string::npos) << c.keys;
@@ -141,7 +141,7 @@ TEST_F(ReplaceTest, ExecuteAtTheRightEdgeShiftsTheWindow) {
   open({std::string(75, '.') + "ab ab", "0123456789"});
   ed.keys("SAB<Enter>XYZW<Enter>A<Enter>N<Enter><C-X>");
   EXPECT_EQ(lines()[0], std::string(75, '.') + "XYZW ab");
-  EXPECT_EQ(editor().horizontal_shift, 1);
+  EXPECT_EQ(editor().window.horizontal_shift, 1);
   // The whole window is drawn with the new shift, the cursor on the next match.
   EXPECT_EQ(ed.row_text(1).substr(66, 8), ".XYZW ab");
   EXPECT_EQ(ed.row_text(2).substr(0, 3), "89 ");

@@ -85,7 +85,7 @@ TEST(SearchWindow, TheMatchIsPlacedInTheWindow) {
 TEST_F(SearchTest, AMatchBeyondTheRightEdgeShiftsTheWindow) {
   open(std::string(89, '.') + "FIND me\r\n");
   search_for("FIND");
-  EXPECT_EQ(ed.editor().horizontal_shift, 2);
+  EXPECT_EQ(ed.editor().window.horizontal_shift, 2);
   EXPECT_EQ(column(), 89 - 16);
   EXPECT_EQ(ed.cursor(), std::make_pair(1, 73));
   EXPECT_EQ(ed.row_text(1).substr(72, 6), ".FIND ");

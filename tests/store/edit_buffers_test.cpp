@@ -33,7 +33,7 @@ class EditBuffersTest : public ::testing::Test {
 
 TEST_F(EditBuffersTest, FirstLineOfAnEmptyBufferTakesSlotOne) {
   store::insert_lines(e, 1, 1);
-  EXPECT_EQ(e.op_result, 0);
+  EXPECT_EQ(e.outcome.op_result, 0);
   EXPECT_EQ(e.buffer().line_count, 1);
   EXPECT_EQ(e.line_map[1], 1);
   EXPECT_EQ(store::line_text(e, 1), "");

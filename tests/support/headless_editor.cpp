@@ -135,8 +135,8 @@ HeadlessEditor::HeadlessEditor(EditorOptions options) : impl_(std::make_unique<I
   i.machine = machine::make_machine(i.config(), {&i.terminal, &i.clock, printer});
   i.console = make_console(i.options.build, *i.machine);
   i.editor = std::make_unique<core::Editor>(*i.machine, *i.console, values_of(i.options.build));
-  i.editor->line_ends = i.options.line_ends;
-  i.editor->charset = i.options.charset;
+  i.editor->startup.line_ends = i.options.line_ends;
+  i.editor->startup.charset = i.options.charset;
 }
 
 HeadlessEditor::~HeadlessEditor() {
