@@ -41,8 +41,14 @@ bool parse_drive(const std::string& value, const Environment& env, machine::Driv
   return true;
 }
 
+// The largest memory the build's machine has below its screen, also the default: the most
+// room for the line store, whose allocator leaves a hole wherever a grown line moves.
+std::uint32_t max_memory_kb(const Environment& env) {
+  return env.pc ? pc_max_memory_kb : int49_max_memory_kb;
+}
+
 bool parse_memory(const std::string& value, const Environment& env, std::uint32_t& out) {
-  const std::uint32_t max = env.pc ? pc_max_memory_kb : int49_max_memory_kb;
+  const std::uint32_t max = max_memory_kb(env);
   const char* end = value.data() + value.size();
   const auto [ptr, error] = std::from_chars(value.data(), end, out);
   return error == std::errc() && ptr == end && out >= min_memory_kb && out <= max;
@@ -151,7 +157,7 @@ struct Parser {
     } else if (matches("--memory")) {
       if (!value_of("--memory", value) || !parse_memory(value, env, o.memory_kb)) {
         return "--memory needs KB from " + std::to_string(min_memory_kb) + " to " +
-               std::to_string(env.pc ? pc_max_memory_kb : int49_max_memory_kb);
+               std::to_string(max_memory_kb(env));
       }
     } else if (matches("--line-ends")) {
       if (!value_of("--line-ends", value) || !parse_choice(line_ends_names, value, o.line_ends)) {
@@ -180,6 +186,7 @@ struct Parser {
 
 ParseResult parse_options(const std::vector<std::string>& args, const Environment& env) {
   Parser parser{args, env, {}};
+  parser.result.options.memory_kb = max_memory_kb(env);
   for (; parser.i < args.size(); ++parser.i) {
     const std::string error = parser.take();
     if (!error.empty()) return stop(2, parser.bad(error + " (try --help)"));
@@ -210,7 +217,8 @@ std::string usage_text(const Environment& env) {
          "  --printer FILE        printed sections are appended to FILE\n"
          "  --printer-queue NAME  printed sections go to print queue NAME (default: the\n"
          "                        default queue), one job each, through lp\n"
-         "  --memory KB           conventional memory of the machine (default 640)\n" +
+         "  --memory KB           conventional memory of the machine (default and most " +
+         std::to_string(max_memory_kb(env)) + ")\n" +
          (env.pc ? "  --mono                monochrome adapter (video mode 7)\n" : "") +
          "  --line-ends CHOICE    how saved lines end: keep (the default: as in the file\n"
          "                        read, with its 1Ah end mark if it had one; LF for a new\n"

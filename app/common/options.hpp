@@ -20,7 +20,7 @@ struct Options {
   std::string settings_file;                  // host file standing for \MERIVEX.FNC
   std::string printer_file;                   // --printer FILE
   std::string printer_queue;                  // --printer-queue NAME
-  std::uint32_t memory_kb = 640;
+  std::uint32_t memory_kb = 704;              // --memory; the build's largest unless given
   bool mono = false;                          // PC only
   core::LineEnds line_ends = core::LineEnds::keep;  // --line-ends keep|dos|lf
   core::Charset charset = core::Charset::keep;       // --charset keep|cp437|utf-8

@@ -118,6 +118,16 @@ TEST(Options, MonoIsForThePcBuildOnly) {
   EXPECT_EQ(parse({"--memory", "800"}).exit_status, 2);
 }
 
+// Without --memory the machine has all it can below its screen, so the line store has the
+// most room; --help says so.
+TEST(Options, MemoryDefaultsToTheBuildsLargest) {
+  app::Environment int49 = pc_environment();
+  int49.pc = false;
+  EXPECT_EQ(parse({}).options.memory_kb, 704u);
+  EXPECT_EQ(parse({}, int49).options.memory_kb, 888u);
+  EXPECT_NE(parse({"--help"}, int49).message.find("(default and most 888)"), std::string::npos);
+}
+
 TEST(Options, HelpAndVersionStopWithStatusZero) {
   const app::ParseResult help = parse({"--help"});
   EXPECT_EQ(help.exit_status, 0);
