@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -268,9 +269,10 @@ void clear_for(Writer& w, Row target) {
   w.clear(fill, first_glyph == target + rows * columns ? fill : *first_glyph);
 }
 
-// The whole update after scrolling by `k` lines (0: none).
-std::string draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
-                       const RenderOptions& opt) {
+// The whole update after scrolling by `k` lines (0: none), or nothing once it grows past
+// `limit` bytes: output only grows, so such a trial can no longer win.
+std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
+                                      const RenderOptions& opt, std::size_t limit) {
   Writer w(st, opt);
   if (!st.known) {
     clear_for(w, target);
@@ -279,8 +281,10 @@ std::string draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
   }
   for (int r = 0; r < rows; ++r) {
     if (!rows_equal(w.row_cells(r), target + r * columns)) draw_row(w, r, target + r * columns, opt);
+    if (w.out.size() > limit) return std::nullopt;
   }
   place_cursor(frame, opt, w);
+  if (w.out.size() > limit) return std::nullopt;
   return std::move(w.out);
 }
 
@@ -290,18 +294,25 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
   ShownCell target[rows * columns];
   shown_cells(frame.kind, frame.cells, rows * columns, target);
   std::vector<int> scrolls = state.known ? scroll_candidates(state, target) : std::vector<int>{};
+  // The scrolls are tried first, so that the bytes of the best bound every later trial. A
+  // scroll wins only by fewer bytes than those before it; not scrolling wins a tie.
+  constexpr std::size_t unbounded = std::string::npos;
   TerminalState best = state;
-  std::string out = draw_frame(best, target, frame, 0, options);
+  std::optional<std::string> out;
   for (int k : scrolls) {
     TerminalState trial = state;
-    std::string bytes = draw_frame(trial, target, frame, k, options);
-    if (bytes.size() < out.size()) best = trial, out = std::move(bytes);
+    std::optional<std::string> bytes =
+        draw_frame(trial, target, frame, k, options, out ? out->size() - 1 : unbounded);
+    if (bytes) best = trial, out = std::move(bytes);
   }
+  TerminalState plain = state;
+  std::optional<std::string> bytes = draw_frame(plain, target, frame, 0, options, out ? out->size() : unbounded);
+  if (bytes) best = plain, out = std::move(bytes);
   state = best;
-  if (options.synchronized && out.size() > synchronized_above) {
-    return "\x1b[?2026h" + out + "\x1b[?2026l";
+  if (options.synchronized && out->size() > synchronized_above) {
+    return "\x1b[?2026h" + *out + "\x1b[?2026l";
   }
-  return out;
+  return std::move(*out);
 }
 
 }  // namespace host
