@@ -76,8 +76,9 @@ ShownCell scroll_fill(Row target, int k, const Style& fallback) {
   return erased(common_blank(target + first_new * columns, std::abs(k) * columns, fallback));
 }
 
-// Estimate of the bytes left to draw after scrolling the text area by `k`.
-int scroll_estimate(const TerminalState& st, Row target, int k, const ShownCell& fill) {
+// Estimate of the bytes left to draw after scrolling the text area by `k`; counting stops
+// once it reaches `bound` (a scroll estimated no cheaper than that is not tried).
+int scroll_estimate(const TerminalState& st, Row target, int k, const ShownCell& fill, int bound) {
   ShownCell blank_row[columns];
   std::fill(blank_row, blank_row + columns, fill);
   int cost = scroll_overhead + 2 * std::abs(k);
@@ -85,6 +86,7 @@ int scroll_estimate(const TerminalState& st, Row target, int k, const ShownCell&
     int source = r + k;
     Row shown = source >= text_top && source < rows ? st.cells + source * columns : blank_row;
     cost += row_cost(shown, target + r * columns);
+    if (cost >= bound) return cost;
   }
   return cost;
 }
@@ -102,7 +104,7 @@ std::vector<int> scroll_candidates(const TerminalState& st, Row target) {
   if (before <= scroll_overhead || changed_rows < 2) return {};
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
-    int cost = scroll_estimate(st, target, k, scroll_fill(target, k, st.rendition));
+    int cost = scroll_estimate(st, target, k, scroll_fill(target, k, st.rendition), before);
     if (cost < before) found.emplace_back(cost, k);
   }
   std::sort(found.begin(), found.end());
@@ -112,15 +114,17 @@ std::vector<int> scroll_candidates(const TerminalState& st, Row target) {
 }
 
 // Cells left to draw in [from, 80) if the row's cells from `from` moved by `n` (right when
-// positive, by inserting blanks; left when negative, by deleting cells).
-int shifted_cost(Row shown, Row target, int from, int n, const ShownCell& fill) {
+// positive, by inserting blanks; left when negative, by deleting cells). Counting stops once
+// it reaches `bound`.
+int shifted_cost(Row shown, Row target, int from, int n, const ShownCell& fill,
+                 int bound = columns + 1) {
   // Right: the first n cells from `from` are exposed; left: the last -n of the row.
   const int moved_from = n > 0 ? std::min(from + n, columns) : from;
   const int moved_to = n > 0 ? columns : std::max(from, columns + n);
   int cost = 0;
   for (int c = from; c < moved_from; ++c) cost += !(target[c] == fill);
-  for (int c = moved_from; c < moved_to; ++c) cost += !(target[c] == shown[c - n]);
-  for (int c = moved_to; c < columns; ++c) cost += !(target[c] == fill);
+  for (int c = moved_from; c < moved_to && cost < bound; ++c) cost += !(target[c] == shown[c - n]);
+  for (int c = moved_to; c < columns && cost < bound; ++c) cost += !(target[c] == fill);
   return cost;
 }
 
@@ -144,8 +148,8 @@ int blank_tail(Row target) {
 }
 
 // Runs of changed cells, each positioned anew, or continued over a short unchanged gap when
-// rewriting it is cheaper than the move.
-void draw_cells(Writer& w, int row, Row target, int erase_from) {
+// rewriting it is cheaper than the move. Stops early once more than `limit` bytes are out.
+void draw_cells(Writer& w, int row, Row target, int erase_from, std::size_t limit) {
   ShownCell* shown = w.row_cells(row);
   int c = first_changed(shown, target, 0);
   while (c < columns) {
@@ -153,6 +157,7 @@ void draw_cells(Writer& w, int row, Row target, int erase_from) {
     w.move_to(row, c);
     for (;;) {
       w.put(row, c, target[c]);
+      if (w.out.size() > limit) return;
       int next = first_changed(shown, target, ++c);
       if (next == columns) return;
       if (w.fill_cost(target, c, next) <= w.move_cost(row, next)) {
@@ -164,14 +169,15 @@ void draw_cells(Writer& w, int row, Row target, int erase_from) {
   }
 }
 
-void draw_plan(Writer& w, int row, Row target, const RowPlan& plan) {
+void draw_plan(Writer& w, int row, Row target, const RowPlan& plan,
+               std::size_t limit = std::string::npos) {
   if (plan.shift != 0) {
     ShownCell* shown = w.row_cells(row);
     int from = first_changed(shown, target, 0);
     ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : w.st.rendition);
     w.shift(row, from, plan.shift, fill, target[from]);
   }
-  draw_cells(w, row, target, plan.erase_from);
+  draw_cells(w, row, target, plan.erase_from, limit);
 }
 
 // The plans worth trying: no shift and the best estimated shifts, each with and without EL.
@@ -186,7 +192,7 @@ std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const Ren
     int plain = shifted_cost(shown, target, from, 0, fill);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
-      int cost = shifted_cost(shown, target, from, n, fill);
+      int cost = shifted_cost(shown, target, from, n, fill, plain - 4);
       if (cost + 4 < plain) shifts.emplace_back(cost, n);
     }
     std::sort(shifts.begin() + 1, shifts.end());
@@ -217,8 +223,9 @@ struct RowSnapshot {
   }
 };
 
-// Draws the row by the plan that sends the fewest bytes. Each plan is tried from the same
-// start; only the row and the modes need putting back between the trials.
+// Draws the row by the plan that sends the fewest bytes (the first of those). Each plan is
+// tried from the same start; only the row and the modes need putting back between the
+// trials, and a trial stops once it has sent as many bytes as the best so far.
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
   std::vector<RowPlan> plans = row_plans(w.st, row, target, opt);
   if (plans.size() == 1) return draw_plan(w, row, target, plans[0]);
@@ -228,7 +235,7 @@ void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
   for (std::size_t i = 0; i < plans.size(); ++i) {
     start.restore(w.st, row);
     Writer tw(w.st, opt);
-    draw_plan(tw, row, target, plans[i]);
+    draw_plan(tw, row, target, plans[i], i == 0 ? std::string::npos : best_out.size() - 1);
     if (i == 0 || tw.out.size() < best_out.size()) {
       best = RowSnapshot(w.st, row);
       best_out = std::move(tw.out);
