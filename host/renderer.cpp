@@ -147,37 +147,45 @@ int blank_tail(Row target) {
   return t;
 }
 
-// Runs of changed cells, each positioned anew, or continued over a short unchanged gap when
-// rewriting it is cheaper than the move. Stops early once more than `limit` bytes are out.
-void draw_cells(Writer& w, int row, Row target, int erase_from, std::size_t limit) {
+// Runs of changed cells from `c` (a changed cell, or columns), each positioned anew, or
+// continued over a short unchanged gap when rewriting it is cheaper than the move. Returns
+// the first changed cell at or after `stop` where a run would start or go on (columns when
+// the row is done), or columns early once more than `limit` bytes are out.
+int draw_runs(Writer& w, int row, Row target, int c, int stop, std::size_t limit) {
   ShownCell* shown = w.row_cells(row);
-  int c = first_changed(shown, target, 0);
   while (c < columns) {
-    if (c >= erase_from) return w.erase_tail(row, c, target[c]);
+    if (c >= stop) return c;
     w.move_to(row, c);
     for (;;) {
       w.put(row, c, target[c]);
-      if (w.out.size() > limit) return;
+      if (w.out.size() > limit) return columns;
       int next = first_changed(shown, target, ++c);
-      if (next == columns) return;
+      if (next == columns) return columns;
       if (w.fill_cost(target, c, next) <= w.move_cost(row, next)) {
         while (c < next) w.put(row, c, target[c]), ++c;
       }
       c = next;
-      if (c >= erase_from || w.move_cost(row, c) > 0) break;
+      if (c >= stop || w.move_cost(row, c) > 0) break;
     }
   }
+  return columns;
+}
+
+// Moves the row's rest by `shift` cells (0: not); the first changed cell after that.
+int shift_row(Writer& w, int row, Row target, int shift) {
+  ShownCell* shown = w.row_cells(row);
+  if (shift != 0) {
+    int from = first_changed(shown, target, 0);
+    ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : w.st.rendition);
+    w.shift(row, from, shift, fill, target[from]);
+  }
+  return first_changed(shown, target, 0);
 }
 
 void draw_plan(Writer& w, int row, Row target, const RowPlan& plan,
                std::size_t limit = std::string::npos) {
-  if (plan.shift != 0) {
-    ShownCell* shown = w.row_cells(row);
-    int from = first_changed(shown, target, 0);
-    ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : w.st.rendition);
-    w.shift(row, from, plan.shift, fill, target[from]);
-  }
-  draw_cells(w, row, target, plan.erase_from, limit);
+  int c = draw_runs(w, row, target, shift_row(w, row, target, plan.shift), plan.erase_from, limit);
+  if (c < columns) w.erase_tail(row, c, target[c]);
 }
 
 // The plans worth trying: no shift and the best estimated shifts, each with and without EL.
@@ -225,21 +233,41 @@ struct RowSnapshot {
 
 // Draws the row by the plan that sends the fewest bytes (the first of those). Each plan is
 // tried from the same start; only the row and the modes need putting back between the
-// trials, and a trial stops once it has sent as many bytes as the best so far.
+// trials, and a trial stops once it has sent as many bytes as the best so far. A plan with
+// EL draws as the same shift without it up to the row's blank end: that part is drawn once.
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
   std::vector<RowPlan> plans = row_plans(w.st, row, target, opt);
   if (plans.size() == 1) return draw_plan(w, row, target, plans[0]);
   const RowSnapshot start(w.st, row);
   RowSnapshot best = start;
   std::string best_out;
+  bool have_best = false;
+  auto limit = [&] { return have_best ? best_out.size() - 1 : std::string::npos; };
+  auto offer = [&](const std::string& out) {
+    if (have_best && out.size() >= best_out.size()) return;
+    best = RowSnapshot(w.st, row);
+    best_out = out;
+    have_best = true;
+  };
   for (std::size_t i = 0; i < plans.size(); ++i) {
     start.restore(w.st, row);
     Writer tw(w.st, opt);
-    draw_plan(tw, row, target, plans[i], i == 0 ? std::string::npos : best_out.size() - 1);
-    if (i == 0 || tw.out.size() < best_out.size()) {
-      best = RowSnapshot(w.st, row);
-      best_out = std::move(tw.out);
+    const bool with_el_next = i + 1 < plans.size() && plans[i + 1].shift == plans[i].shift;
+    if (!with_el_next) {
+      draw_plan(tw, row, target, plans[i], limit());
+      offer(tw.out);
+      continue;
     }
+    const int tail = plans[++i].erase_from;
+    const int c = draw_runs(tw, row, target, shift_row(tw, row, target, plans[i].shift), tail, limit());
+    const RowSnapshot middle(w.st, row);
+    const std::string prefix = tw.out;
+    draw_runs(tw, row, target, c, columns, limit());
+    offer(tw.out);
+    middle.restore(w.st, row);
+    tw.out = prefix;
+    if (c < columns) tw.erase_tail(row, c, target[c]);
+    offer(tw.out);
   }
   best.restore(w.st, row);
   w.out += best_out;
