@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/fd_io.hpp"
 #include "machine/dos.hpp"
 #include "machine/dos_host_file.hpp"
 #include "machine/dos_names.hpp"
@@ -46,18 +47,6 @@ DosError check_target(const Machine& m, const FileLocation& loc) {
   return DosError::none;
 }
 
-// Writes all of `data` to `fd`; false with errno set on a failure.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies the rest of `in` to `out` and flushes `out` to disk: 0, or the errno of a failure.
 int copy_bytes(int in, int out) {
   char buffer[65536];
@@ -66,7 +55,8 @@ int copy_bytes(int in, int out) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ::fsync(out) == 0 ? 0 : errno;
-    if (!write_all(out, buffer, static_cast<std::size_t>(n))) return errno;
+    if (host::write_all(out, {buffer, static_cast<std::size_t>(n)}) != host::WriteResult::done)
+      return errno != 0 ? errno : EIO;
   }
 }
 
