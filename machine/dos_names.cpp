@@ -58,13 +58,12 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
   std::size_t dot = name.rfind('.');
   std::string base = alias_chars(name.substr(0, dot));
   std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1));
-  if (base.empty()) base.assign(1, '_');
+  if (base.empty()) base = "_";
   if (ext.size() > 3) ext.resize(3);
   std::string suffix = ext.empty() ? "" : "." + ext;
   int& n = next.try_emplace(base.substr(0, 6) + suffix, 1).first->second;
   for (;; ++n) {
-    const std::string number = std::to_string(n);
-    const std::string tail = "~" + number;
+    const std::string tail = "~" + std::to_string(n);
     std::string candidate = base.substr(0, 8 - tail.size()) + tail + suffix;
     if (!taken.contains(candidate)) return candidate;
   }
