@@ -39,13 +39,12 @@ bool ask_insert_line(core::Editor& e, int& at) {
   return true;
 }
 
-// The lines turned from `from` into the current buffer's charset; false (the lines partly
-// turned) when one has a character that buffer cannot hold.
-bool hold_in_current_buffer(core::Editor& e, std::vector<std::string>& lines, core::TextCharset from,
-                            Encoding (*encoding_of)(core::TextCharset)) {
+// The lines turned from encoding `from` into the current buffer's charset; false (the lines
+// partly turned) when one has a character that buffer cannot hold.
+bool hold_in_current_buffer(core::Editor& e, std::vector<std::string>& lines, Encoding from) {
   const Encoding to = buffer_encoding(e.buffer().file_form.charset);
   for (std::string& line : lines) {
-    std::optional<std::string> held = recode(line, encoding_of(from), to);
+    std::optional<std::string> held = recode(line, from, to);
     if (!held) return false;
     line = std::move(*held);
   }
@@ -67,7 +66,7 @@ std::vector<std::string> buffer_section(core::Editor& e, int source_buffer, bool
       lines.push_back(store::store_get_string(e.store, source_buffer, slot));
     }
   }
-  refused = !hold_in_current_buffer(e, lines, source.file_form.charset, buffer_encoding);
+  refused = !hold_in_current_buffer(e, lines, buffer_encoding(source.file_form.charset));
   return lines;
 }
 
@@ -89,7 +88,7 @@ std::vector<std::string> file_section(core::Editor& e, const std::string& name, 
   long_line_seen = reader.long_line_seen();
   const core::FileForm form = decided_form(e, reader, scan);
   if (form.byte_order_mark && first == 1 && !lines.empty()) lines[0].erase(0, byte_order_mark.size());
-  refused = !hold_in_current_buffer(e, lines, form.charset, file_encoding);
+  refused = !hold_in_current_buffer(e, lines, file_encoding(form.charset));
   return lines;
 }
 

@@ -203,7 +203,8 @@ bool recodable_lines(core::TextCharset from, core::TextCharset to, int count, co
   const Encoding written = file_encoding(to);
   if (held == written) return true;
   for (int k = 1; k <= count; ++k) {
-    if (!is_ascii(line(k)) && !recode(line(k), held, written)) return false;
+    const std::string_view text = line(k);
+    if (!is_ascii(text) && !recode(text, held, written)) return false;
   }
   return true;
 }
