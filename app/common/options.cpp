@@ -79,6 +79,11 @@ constexpr std::array<ChoiceName<core::Charset>, 3> charset_names{{
     {"cp437", core::Charset::cp437},
     {"utf-8", core::Charset::utf8},
 }};
+constexpr std::array<ChoiceName<host::ColourMode>, 3> colour_names{{
+    {"16", host::ColourMode::indexed16},
+    {"256", host::ColourMode::indexed256},
+    {"truecolor", host::ColourMode::true_colour},
+}};
 
 template <typename Choice, std::size_t N>
 bool parse_choice(const std::array<ChoiceName<Choice>, N>& names, const std::string& value, Choice& out) {
@@ -92,10 +97,9 @@ bool parse_choice(const std::array<ChoiceName<Choice>, N>& names, const std::str
 }
 
 bool parse_colours(const std::string& value, std::optional<host::ColourMode>& out) {
-  if (value == "16") out = host::ColourMode::indexed16;
-  else if (value == "256") out = host::ColourMode::indexed256;
-  else if (value == "truecolor") out = host::ColourMode::true_colour;
-  else return false;
+  host::ColourMode mode{};
+  if (!parse_choice(colour_names, value, mode)) return false;
+  out = mode;
   return true;
 }
 

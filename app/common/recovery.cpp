@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t longest_name = 200;   // well below NAME_MAX, with room for ".N" and ".tmp"
-constexpr int most_alternative_names = 100;
 
 std::string dos_path_of(const core::EditBuffer& b) {
   std::string path(1, static_cast<char>('A' + b.logged_disk));
@@ -125,8 +124,8 @@ std::string save_lines(const fs::path& directory, const std::string& name, const
                        const core::EditBuffer& b, const std::vector<std::string>& lines) {
   const fs::path temporary = directory / ("." + name + ".tmp" + std::to_string(::getpid()));
   if (std::string why = write_new_file(temporary, e, b, lines); !why.empty()) throw why;
-  for (int n = 0; n < most_alternative_names; ++n) {
-    const fs::path target = directory / (n == 0 ? name : name + "." + std::to_string(n));
+  for (int n = 0; n < most_recovery_names; ++n) {
+    const fs::path target = directory / numbered_recovery_name(name, n);
     if (place_without_replacing(temporary, target)) {
       sync_directory(directory);
       return target.string();
@@ -154,6 +153,10 @@ std::vector<fs::path> recovery_places(const std::string& state_home, const std::
   const fs::path temp = !temporary.empty() && temporary.front() == '/' ? temporary : "/tmp";
   places.push_back(temp / ("merivex-" + std::to_string(::geteuid())));
   return places;
+}
+
+std::string numbered_recovery_name(const std::string& name, int n) {
+  return n == 0 ? name : name + "." + std::to_string(n);
 }
 
 std::string recovery_file_name(const std::string& host_path) {

@@ -27,6 +27,11 @@ std::filesystem::path recovery_directory(const std::string& state_home, const st
 // than a file name may be keeps its last part behind a hash of the whole path.
 std::string recovery_file_name(const std::string& host_path);
 
+// The names a recovery file of `name` may take, n = 0 .. most_recovery_names - 1: NAME, then
+// NAME.1, NAME.2, ... when the earlier ones are taken.
+constexpr int most_recovery_names = 100;
+std::string numbered_recovery_name(const std::string& name, int n);
+
 // The host file that buffer `buffer` (0 primary, 1 alternate) stands for, as the machine maps
 // its drive, path and file name; the DOS path "D:\PATH\NAME" when the machine cannot map it.
 std::string buffer_host_path(const core::Editor& e, int buffer);

@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t hash_digits = 16;
-constexpr int most_numbers = 100;  // as the writer: NAME, NAME.1 .. NAME.99
 
 std::string decoded(const std::string& name) {
   std::string path;
@@ -97,8 +96,8 @@ std::vector<RecoveryFile> recovery_files_of(const std::string& host_path, const 
   std::vector<RecoveryFile> files;
   const std::string name = recovery_file_name(host_path);
   for (const fs::path& place : places) {
-    for (int n = 0; n < most_numbers; ++n) {
-      entry_of(place / (n == 0 ? name : name + "." + std::to_string(n)), host_path, files);
+    for (int n = 0; n < most_recovery_names; ++n) {
+      entry_of(place / numbered_recovery_name(name, n), host_path, files);
     }
   }
   newest_first(files);
