@@ -60,10 +60,11 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
   std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1));
   if (base.empty()) base = "_";
   if (ext.size() > 3) ext.resize(3);
-  std::string suffix = ext.empty() ? "" : "." + ext;
+  std::string suffix;
+  if (!ext.empty()) suffix.append(1, '.').append(ext);
   int& n = next.try_emplace(base.substr(0, 6) + suffix, 1).first->second;
   for (;; ++n) {
-    const std::string tail = "~" + std::to_string(n);
+    const std::string tail = std::string(1, '~').append(std::to_string(n));
     std::string candidate = base.substr(0, 8 - tail.size()) + tail + suffix;
     if (!taken.contains(candidate)) return candidate;
   }
