@@ -58,7 +58,7 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
   std::size_t dot = name.rfind('.');
   std::string base = alias_chars(name.substr(0, dot));
   std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1));
-  if (base.empty()) base = "_";
+  if (base.empty()) base.push_back('_');
   if (ext.size() > 3) ext.resize(3);
   std::string suffix;
   if (!ext.empty()) suffix.append(1, '.').append(ext);
