@@ -1,7 +1,10 @@
 // Bytes the renderer sends for typical screen updates, and how long it takes to compute them.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/renderer.hpp"
 
@@ -50,9 +53,50 @@ void measure(const Case& c, const Frame& before) {
   std::printf("%-22s %6zu bytes %8.1f us\n", c.name, bytes, us);
 }
 
+// Windows onto a file, each `step` lines below the one before (24: PgDn, 1: the window
+// scrolling): the bytes and time per update, and a checksum of every byte sent, so that a
+// change to the renderer shows whether its output changed.
+void measure_file(const char* name, const std::vector<std::string>& lines, int step) {
+  const int text_rows = Frame::rows - 1;
+  const int pages = std::min(500, (static_cast<int>(lines.size()) - text_rows) / step);
+  if (pages < 2) return;
+  std::vector<Frame> frames(static_cast<std::size_t>(pages));
+  for (int p = 0; p < pages; ++p) {
+    Frame& f = frames[static_cast<std::size_t>(p)];
+    f = editor_screen(0);
+    for (int r = 1; r < Frame::rows; ++r) {
+      const std::string& text = lines[static_cast<std::size_t>(p * step + r - 1)];
+      for (int c = 0; c < columns; ++c)
+        f.cells[r * columns + c].ch = static_cast<std::uint8_t>(c < static_cast<int>(text.size()) ? text[c] : ' ');
+    }
+  }
+  host::TerminalState state;
+  host::render(state, frames[0], {});
+  std::size_t bytes = 0;
+  std::uint64_t sum = 1469598103934665603ull;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int p = 1; p < pages; ++p) {
+    std::string out = host::render(state, frames[static_cast<std::size_t>(p)], {});
+    bytes += out.size();
+    for (unsigned char b : out) sum = (sum ^ b) * 1099511628211ull;
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%-22s %6.1f bytes %8.1f us   (%d updates, checksum %016llx)\n", name,
+              static_cast<double>(bytes) / (pages - 1), us / (pages - 1), pages - 1,
+              static_cast<unsigned long long>(sum));
+}
+
+void measure_file(const char* path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  measure_file("file, page by page", lines, Frame::rows - 1);
+  measure_file("file, line by line", lines, 1);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Frame before = editor_screen(0);
 
   Frame one_cell = before;
@@ -84,5 +128,6 @@ int main() {
   host::TerminalState unknown;
   Frame full = before;
   std::printf("%-22s %6zu bytes\n", "full repaint", host::render(unknown, full, {}).size());
+  if (argc > 1) measure_file(argv[1]);
   return 0;
 }
