@@ -6,6 +6,8 @@
 #include "host/renderer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -29,52 +31,102 @@ bool rows_equal(Row shown, Row target) {
   return std::memcmp(shown, target, columns * sizeof(ShownCell)) == 0;
 }
 
-// About the bytes redrawing a row takes: its changed cells, and a move for each run of them.
+// Bit c set where cell c of the two rows differs. Built without branches: the renderer
+// compares rows many thousands of times a frame, and rows of new text differ at random.
+using CellMask = unsigned __int128;
+
+CellMask changed_cells(Row shown, Row target) {
+  std::uint64_t low = 0, high = 0;
+  for (int c = 0; c < 64; ++c) low |= static_cast<std::uint64_t>(!(shown[c] == target[c])) << c;
+  for (int c = 64; c < columns; ++c) high |= static_cast<std::uint64_t>(!(shown[c] == target[c])) << (c - 64);
+  return static_cast<CellMask>(high) << 64 | low;
+}
+
+int count_cells(CellMask m) {
+  return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
+}
+
+// About the bytes redrawing a row takes: its changed cells, and a move for each run of them
+// that follows more than three unchanged cells (or starts the row).
 int row_cost(Row shown, Row target) {
   if (rows_equal(shown, target)) return 0;
-  int cost = 0, gap = columns;
-  for (int c = 0; c < columns; ++c) {
-    if (shown[c] == target[c]) {
-      ++gap;
-      continue;
+  const CellMask m = changed_cells(shown, target);
+  const CellMask after_gap = m & ~(m << 1 | m << 2 | m << 3 | m << 4);
+  return count_cells(m) + 7 * count_cells(after_gap);
+}
+
+// The looks of blank cells in the order they first appear, each with its count; looks past
+// the eighth are not counted.
+struct BlankTally {
+  std::pair<Style, int> seen[8];
+  int kinds = 0;
+  bool dropped = false;  // a look was not counted
+  int last = 0;          // blanks come in runs of one look: try the last one first
+
+  void add(const Style& s, int n) {
+    if (kinds > 0 && seen[last].first == s) {
+      seen[last].second += n;
+      return;
     }
-    cost += 1 + (gap > 3 ? 7 : 0);
-    gap = 0;
+    auto* hit = std::find_if(seen, seen + kinds, [&](auto& p) { return p.first == s; });
+    if (hit != seen + kinds) {
+      hit->second += n;
+      last = static_cast<int>(hit - seen);
+    } else if (kinds < 8) {
+      seen[kinds] = {s, n};
+      last = kinds++;
+    } else {
+      dropped = true;
+    }
   }
-  return cost;
+  // The most counted look (the first seen of those); `fallback` when there are none.
+  Style most(const Style& fallback) const {
+    if (kinds == 0) return erased(fallback).style;
+    return std::max_element(seen, seen + kinds, [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
+  }
+};
+
+BlankTally tally_blanks(const ShownCell* cells, int count) {
+  BlankTally tally;
+  for (int i = 0; i < count; ++i)
+    if (is_blank(cells[i])) tally.add(cells[i].style, 1);
+  return tally;
 }
 
 // The most common look of the blanks among `count` cells from `cells`, so erasing with it
 // leaves the fewest cells to draw; `fallback` when there are none.
 Style common_blank(const ShownCell* cells, int count, const Style& fallback) {
-  std::pair<Style, int> seen[8];
-  int kinds = 0;
-  std::pair<Style, int>* last = seen;  // blanks come in runs of one look: try it first
-  for (int i = 0; i < count; ++i) {
-    if (!is_blank(cells[i])) continue;
-    if (kinds > 0 && last->first == cells[i].style) {
-      ++last->second;
-      continue;
-    }
-    auto* hit = std::find_if(seen, seen + kinds, [&](auto& p) { return p.first == cells[i].style; });
-    if (hit != seen + kinds) {
-      ++hit->second;
-      last = hit;
-    } else if (kinds < 8) {
-      seen[kinds] = {cells[i].style, 1};
-      last = seen + kinds++;
-    }
-  }
-  if (kinds == 0) return erased(fallback).style;
-  return std::max_element(seen, seen + kinds, [](auto& a, auto& b) { return a.second < b.second; })
-      ->first;
+  return tally_blanks(cells, count).most(fallback);
 }
 
-// What lines scrolled into the text area by `k` should look like.
-ShownCell scroll_fill(Row target, int k, const Style& fallback) {
-  int first_new = k > 0 ? rows - k : text_top;
-  return erased(common_blank(target + first_new * columns, std::abs(k) * columns, fallback));
-}
+// What lines scrolled into the text area look like, for each scroll of up to max_scroll
+// lines: the most common look of the blanks on the rows that the lines take. The rows are
+// tallied once; a tally of rows in order is the sum of theirs, looks in order of appearance.
+class ScrollFills {
+ public:
+  ScrollFills(Row target, const Style& fallback) {
+    BlankTally by_row[rows];
+    bool dropped = false;
+    for (int r = text_top; r < rows; ++r) {
+      by_row[r] = tally_blanks(target + r * columns, columns);
+      dropped = dropped || by_row[r].dropped;
+    }
+    for (int k = -max_scroll; k <= max_scroll; ++k) {
+      if (k == 0) continue;
+      const int first_new = k > 0 ? rows - k : text_top;
+      BlankTally tally;
+      if (dropped) tally = tally_blanks(target + first_new * columns, std::abs(k) * columns);
+      for (int r = first_new; !dropped && r < first_new + std::abs(k); ++r)
+        for (int i = 0; i < by_row[r].kinds; ++i) tally.add(by_row[r].seen[i].first, by_row[r].seen[i].second);
+      fills_[k + max_scroll] = erased(tally.most(fallback));
+    }
+  }
+  const ShownCell& operator()(int k) const { return fills_[k + max_scroll]; }
+
+ private:
+  ShownCell fills_[2 * max_scroll + 1];
+};
 
 // Estimate of the bytes left to draw after scrolling the text area by `k`; counting stops
 // once it reaches `bound` (a scroll estimated no cheaper than that is not tried).
@@ -91,9 +143,15 @@ int scroll_estimate(const TerminalState& st, Row target, int k, const ShownCell&
   return cost;
 }
 
+// A scroll of the text area by `lines` (0: none), the new lines looking like `fill`.
+struct Scroll {
+  int lines = 0;
+  ShownCell fill;
+};
+
 // The scrolls worth trying: up to `tried`, best estimate first, each estimated below not
 // scrolling.
-std::vector<int> scroll_candidates(const TerminalState& st, Row target) {
+std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
   int before = 0, changed_rows = 0;
   for (int r = text_top; r < rows; ++r) {
     int cost = row_cost(st.cells + r * columns, target + r * columns);
@@ -102,15 +160,17 @@ std::vector<int> scroll_candidates(const TerminalState& st, Row target) {
   }
   std::vector<std::pair<int, int>> found;  // estimate, lines
   if (before <= scroll_overhead || changed_rows < 2) return {};
+  const ScrollFills fills(target, st.rendition);
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
-    int cost = scroll_estimate(st, target, k, scroll_fill(target, k, st.rendition), before);
+    int cost = scroll_estimate(st, target, k, fills(k), before);
     if (cost < before) found.emplace_back(cost, k);
   }
   std::sort(found.begin(), found.end());
-  std::vector<int> ks;
-  for (std::size_t i = 0; i < found.size() && i < tried; ++i) ks.push_back(found[i].second);
-  return ks;
+  std::vector<Scroll> scrolls;
+  for (std::size_t i = 0; i < found.size() && i < tried; ++i)
+    scrolls.push_back({found[i].second, fills(found[i].second)});
+  return scrolls;
 }
 
 // Cells left to draw in [from, 80) if the row's cells from `from` moved by `n` (right when
@@ -304,15 +364,16 @@ void clear_for(Writer& w, Row target) {
   w.clear(fill, first_glyph == target + rows * columns ? fill : *first_glyph);
 }
 
-// The whole update after scrolling by `k` lines (0: none), or nothing once it grows past
-// `limit` bytes: output only grows, so such a trial can no longer win.
-std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame& frame, int k,
-                                      const RenderOptions& opt, std::size_t limit) {
+// The whole update after `scroll`, or nothing once it grows past `limit` bytes: output only
+// grows, so such a trial can no longer win.
+std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame& frame,
+                                      const Scroll& scroll, const RenderOptions& opt,
+                                      std::size_t limit) {
   Writer w(st, opt);
   if (!st.known) {
     clear_for(w, target);
-  } else if (k != 0) {
-    w.scroll(k, scroll_fill(target, k, st.rendition));
+  } else if (scroll.lines != 0) {
+    w.scroll(scroll.lines, scroll.fill);
   }
   for (int r = 0; r < rows; ++r) {
     if (!rows_equal(w.row_cells(r), target + r * columns)) draw_row(w, r, target + r * columns, opt);
@@ -328,20 +389,20 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
 std::string render(TerminalState& state, const Frame& frame, const RenderOptions& options) {
   ShownCell target[rows * columns];
   shown_cells(frame.kind, frame.cells, rows * columns, target);
-  std::vector<int> scrolls = state.known ? scroll_candidates(state, target) : std::vector<int>{};
+  std::vector<Scroll> scrolls = state.known ? scroll_candidates(state, target) : std::vector<Scroll>{};
   // The scrolls are tried first, so that the bytes of the best bound every later trial. A
   // scroll wins only by fewer bytes than those before it; not scrolling wins a tie.
   constexpr std::size_t unbounded = std::string::npos;
   TerminalState best = state;
   std::optional<std::string> out;
-  for (int k : scrolls) {
+  for (const Scroll& scroll : scrolls) {
     TerminalState trial = state;
     std::optional<std::string> bytes =
-        draw_frame(trial, target, frame, k, options, out ? out->size() - 1 : unbounded);
+        draw_frame(trial, target, frame, scroll, options, out ? out->size() - 1 : unbounded);
     if (bytes) best = trial, out = std::move(bytes);
   }
   TerminalState plain = state;
-  std::optional<std::string> bytes = draw_frame(plain, target, frame, 0, options, out ? out->size() : unbounded);
+  std::optional<std::string> bytes = draw_frame(plain, target, frame, {}, options, out ? out->size() : unbounded);
   if (bytes) best = plain, out = std::move(bytes);
   state = best;
   if (options.synchronized && out->size() > synchronized_above) {
