@@ -96,7 +96,12 @@ void measure_file(const char* path) {
 
 }  // namespace
 
+// Without arguments, typical single updates; with a file, windows onto it.
 int main(int argc, char** argv) {
+  if (argc > 1) {
+    measure_file(argv[1]);
+    return 0;
+  }
   Frame before = editor_screen(0);
 
   Frame one_cell = before;
@@ -128,6 +133,5 @@ int main(int argc, char** argv) {
   host::TerminalState unknown;
   Frame full = before;
   std::printf("%-22s %6zu bytes\n", "full repaint", host::render(unknown, full, {}).size());
-  if (argc > 1) measure_file(argv[1]);
   return 0;
 }

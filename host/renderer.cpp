@@ -6,6 +6,7 @@
 #include "host/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -31,28 +32,51 @@ bool rows_equal(Row shown, Row target) {
   return std::memcmp(shown, target, columns * sizeof(ShownCell)) == 0;
 }
 
-// Bit c set where cell c of the two rows differs. Built without branches: the renderer
-// compares rows many thousands of times a frame, and rows of new text differ at random.
-using CellMask = unsigned __int128;
+// A cell's look in 32 bits, equal where the cells are equal: rows of these compare four
+// cells at a time.
+using PackedRow = std::array<std::uint32_t, columns>;
 
-CellMask changed_cells(Row shown, Row target) {
-  std::uint64_t low = 0, high = 0;
-  for (int c = 0; c < 64; ++c) low |= static_cast<std::uint64_t>(!(shown[c] == target[c])) << c;
-  for (int c = 64; c < columns; ++c) high |= static_cast<std::uint64_t>(!(shown[c] == target[c])) << (c - 64);
-  return static_cast<CellMask>(high) << 64 | low;
+std::uint32_t packed(const ShownCell& c) {
+  const Style& s = c.style;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Bytes: glyph, foreground, background, blink | underline, reverse, known, unused (0); the
+    // last four are 0 or 1, so the high word folds into three bits above blink.
+    const auto cell = std::bit_cast<std::uint64_t>(c);
+    const auto high = static_cast<std::uint32_t>(cell >> 32);
+    return static_cast<std::uint32_t>(cell) | ((high | high >> 7 | high >> 14) & 7) << 25;
+  }
+  return c.ch | std::uint32_t{s.fg} << 8 | std::uint32_t{s.bg} << 16 | std::uint32_t{s.blink} << 24 |
+         std::uint32_t{s.underline} << 25 | std::uint32_t{s.reverse} << 26 | std::uint32_t{c.known} << 27;
 }
 
-int count_cells(CellMask m) {
-  return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
+PackedRow packed_row(Row cells) {
+  PackedRow row;
+  for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
+  return row;
 }
+
+// The text area's rows packed, for comparing many pairs of them.
+struct PackedScreen {
+  PackedRow row[rows];
+
+  explicit PackedScreen(Row cells) {
+    for (int r = text_top; r < rows; ++r) row[r] = packed_row(cells + r * columns);
+  }
+};
 
 // About the bytes redrawing a row takes: its changed cells, and a move for each run of them
-// that follows more than three unchanged cells (or starts the row).
-int row_cost(Row shown, Row target) {
-  if (rows_equal(shown, target)) return 0;
-  const CellMask m = changed_cells(shown, target);
-  const CellMask after_gap = m & ~(m << 1 | m << 2 | m << 3 | m << 4);
-  return count_cells(m) + 7 * count_cells(after_gap);
+// that follows more than three unchanged cells (or starts the row). The loops have no
+// branches and no early exit, so that the compiler compares several cells at a time: the
+// renderer compares hundreds of pairs of rows a frame, and rows of new text differ at random.
+int row_cost(const PackedRow& shown, const PackedRow& target) {
+  std::uint8_t changed[columns + 4] = {};  // four unchanged cells before the row
+  for (int c = 0; c < columns; ++c) changed[c + 4] = shown[c] != target[c];
+  int cells = 0, runs = 0;
+  for (int c = 0; c < columns; ++c) {
+    cells += changed[c + 4];
+    runs += changed[c + 4] & !(changed[c] | changed[c + 1] | changed[c + 2] | changed[c + 3]);
+  }
+  return cells + 7 * runs;
 }
 
 // The looks of blank cells in the order they first appear, each with its count; looks past
@@ -130,14 +154,14 @@ class ScrollFills {
 
 // Estimate of the bytes left to draw after scrolling the text area by `k`; counting stops
 // once it reaches `bound` (a scroll estimated no cheaper than that is not tried).
-int scroll_estimate(const TerminalState& st, Row target, int k, const ShownCell& fill, int bound) {
-  ShownCell blank_row[columns];
-  std::fill(blank_row, blank_row + columns, fill);
+int scroll_estimate(const PackedScreen& shown, const PackedScreen& target, int k,
+                    const ShownCell& fill, int bound) {
+  PackedRow blank_row;
+  blank_row.fill(packed(fill));
   int cost = scroll_overhead + 2 * std::abs(k);
   for (int r = text_top; r < rows; ++r) {
     int source = r + k;
-    Row shown = source >= text_top && source < rows ? st.cells + source * columns : blank_row;
-    cost += row_cost(shown, target + r * columns);
+    cost += row_cost(source >= text_top && source < rows ? shown.row[source] : blank_row, target.row[r]);
     if (cost >= bound) return cost;
   }
   return cost;
@@ -154,16 +178,18 @@ struct Scroll {
 std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
   int before = 0, changed_rows = 0;
   for (int r = text_top; r < rows; ++r) {
-    int cost = row_cost(st.cells + r * columns, target + r * columns);
+    Row shown_row = st.cells + r * columns, target_row = target + r * columns;
+    int cost = rows_equal(shown_row, target_row) ? 0 : row_cost(packed_row(shown_row), packed_row(target_row));
     before += cost;
     changed_rows += cost > 0;
   }
   std::vector<std::pair<int, int>> found;  // estimate, lines
   if (before <= scroll_overhead || changed_rows < 2) return {};
   const ScrollFills fills(target, st.rendition);
+  const PackedScreen shown(st.cells), wanted(target);
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
-    int cost = scroll_estimate(st, target, k, fills(k), before);
+    int cost = scroll_estimate(shown, wanted, k, fills(k), before);
     if (cost < before) found.emplace_back(cost, k);
   }
   std::sort(found.begin(), found.end());
@@ -174,17 +200,15 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
 }
 
 // Cells left to draw in [from, 80) if the row's cells from `from` moved by `n` (right when
-// positive, by inserting blanks; left when negative, by deleting cells). Counting stops once
-// it reaches `bound`.
-int shifted_cost(Row shown, Row target, int from, int n, const ShownCell& fill,
-                 int bound = columns + 1) {
+// positive, by inserting blanks; left when negative, by deleting cells).
+int shifted_cost(const PackedRow& shown, const PackedRow& target, int from, int n, std::uint32_t fill) {
   // Right: the first n cells from `from` are exposed; left: the last -n of the row.
   const int moved_from = n > 0 ? std::min(from + n, columns) : from;
   const int moved_to = n > 0 ? columns : std::max(from, columns + n);
   int cost = 0;
-  for (int c = from; c < moved_from; ++c) cost += !(target[c] == fill);
-  for (int c = moved_from; c < moved_to && cost < bound; ++c) cost += !(target[c] == shown[c - n]);
-  for (int c = moved_to; c < columns && cost < bound; ++c) cost += !(target[c] == fill);
+  for (int c = from; c < moved_from; ++c) cost += target[c] != fill;
+  for (int c = moved_from; c < moved_to; ++c) cost += target[c] != shown[c - n];
+  for (int c = moved_to; c < columns; ++c) cost += target[c] != fill;
   return cost;
 }
 
@@ -249,45 +273,57 @@ void draw_plan(Writer& w, int row, Row target, const RowPlan& plan,
 }
 
 // The plans worth trying: no shift and the best estimated shifts, each with and without EL.
-std::vector<RowPlan> row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
+struct RowPlans {
+  RowPlan plan[2 * (tried + 1)];
+  int count = 0;
+};
+
+RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
   Row shown = st.cells + row * columns;
-  std::vector<std::pair<int, int>> shifts{{0, 0}};  // estimate, cells
+  std::pair<int, int> shifts[2 * max_shift + 1] = {{0, 0}};  // estimate, cells
+  int found = 1;
   int from = first_changed(shown, target, 0);
   ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
   // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
   const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
   if (opt.shift_cells && from < columns - 1 && !all_fill) {
-    int plain = shifted_cost(shown, target, from, 0, fill);
+    const PackedRow before = packed_row(shown), after = packed_row(target);
+    const std::uint32_t blank = packed(fill);
+    int plain = shifted_cost(before, after, from, 0, blank);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
-      int cost = shifted_cost(shown, target, from, n, fill, plain - 4);
-      if (cost + 4 < plain) shifts.emplace_back(cost, n);
+      int cost = shifted_cost(before, after, from, n, blank);
+      if (cost + 4 < plain) shifts[found++] = {cost, n};
     }
-    std::sort(shifts.begin() + 1, shifts.end());
-    if (shifts.size() > tried + 1) shifts.resize(tried + 1);
+    std::sort(shifts + 1, shifts + found);
+    found = std::min(found, tried + 1);
   }
   // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
   // the screen.
   int tail = opt.shift_cells ? blank_tail(target) : columns;
-  std::vector<RowPlan> plans;
-  for (auto& s : shifts) {
-    plans.push_back({s.second, columns});
-    if (tail < columns) plans.push_back({s.second, tail});
+  RowPlans plans;
+  for (int i = 0; i < found; ++i) {
+    plans.plan[plans.count++] = {shifts[i].second, columns};
+    if (tail < columns) plans.plan[plans.count++] = {shifts[i].second, tail};
   }
   return plans;
 }
 
-// What drawing a row changes in the terminal state: its modes and that row's cells.
+// What drawing a row changes in the terminal state: its modes and that row's cells from the
+// first that the drawing may change.
 struct RowSnapshot {
   TerminalModes modes;
   ShownCell cells[columns];
+  int row, from;
 
-  RowSnapshot(const TerminalState& st, int row) : modes(st) {
-    std::copy_n(st.cells + row * columns, columns, cells);
+  RowSnapshot(const TerminalState& st, int row_, int from_) : row(row_), from(from_) { take(st); }
+  void take(const TerminalState& st) {
+    modes = st;
+    std::memcpy(cells + from, st.cells + row * columns + from, sizeof(ShownCell) * (columns - from));
   }
-  void restore(TerminalState& st, int row) const {
+  void restore(TerminalState& st) const {
     static_cast<TerminalModes&>(st) = modes;
-    std::copy_n(cells, columns, st.cells + row * columns);
+    std::memcpy(st.cells + row * columns + from, cells + from, sizeof(ShownCell) * (columns - from));
   }
 };
 
@@ -296,40 +332,44 @@ struct RowSnapshot {
 // trials, and a trial stops once it has sent as many bytes as the best so far. A plan with
 // EL draws as the same shift without it up to the row's blank end: that part is drawn once.
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
-  std::vector<RowPlan> plans = row_plans(w.st, row, target, opt);
-  if (plans.size() == 1) return draw_plan(w, row, target, plans[0]);
-  const RowSnapshot start(w.st, row);
+  const RowPlans plans = row_plans(w.st, row, target, opt);
+  if (plans.count == 1) return draw_plan(w, row, target, plans.plan[0]);
+  // Every plan leaves the cells before the first changed one as they are.
+  const int from = first_changed(w.row_cells(row), target, 0);
+  const RowSnapshot start(w.st, row, from);
   RowSnapshot best = start;
   std::string best_out;
   bool have_best = false;
   auto limit = [&] { return have_best ? best_out.size() - 1 : std::string::npos; };
   auto offer = [&](const std::string& out) {
     if (have_best && out.size() >= best_out.size()) return;
-    best = RowSnapshot(w.st, row);
-    best_out = out;
+    best.take(w.st);
+    best_out.assign(out);
     have_best = true;
   };
-  for (std::size_t i = 0; i < plans.size(); ++i) {
-    start.restore(w.st, row);
-    Writer tw(w.st, opt);
-    const bool with_el_next = i + 1 < plans.size() && plans[i + 1].shift == plans[i].shift;
+  Writer tw(w.st, opt);  // one for every trial, so that its buffer is allocated once
+  for (int i = 0; i < plans.count; ++i) {
+    start.restore(w.st);
+    tw.out.clear();
+    const RowPlan& plan = plans.plan[i];
+    const bool with_el_next = i + 1 < plans.count && plans.plan[i + 1].shift == plan.shift;
     if (!with_el_next) {
-      draw_plan(tw, row, target, plans[i], limit());
+      draw_plan(tw, row, target, plan, limit());
       offer(tw.out);
       continue;
     }
-    const int tail = plans[++i].erase_from;
-    const int c = draw_runs(tw, row, target, shift_row(tw, row, target, plans[i].shift), tail, limit());
-    const RowSnapshot middle(w.st, row);
-    const std::string prefix = tw.out;
+    const int tail = plans.plan[++i].erase_from;
+    const int c = draw_runs(tw, row, target, shift_row(tw, row, target, plan.shift), tail, limit());
+    const RowSnapshot middle(w.st, row, from);
+    const std::size_t prefix = tw.out.size();
     draw_runs(tw, row, target, c, columns, limit());
     offer(tw.out);
-    middle.restore(w.st, row);
-    tw.out = prefix;
+    middle.restore(w.st);
+    tw.out.resize(prefix);
     if (c < columns) tw.erase_tail(row, c, target[c]);
     offer(tw.out);
   }
-  best.restore(w.st, row);
+  best.restore(w.st);
   w.out += best_out;
 }
 

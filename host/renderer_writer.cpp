@@ -13,40 +13,50 @@ namespace {
 
 constexpr int bottom = rows - 1;
 
-std::string csi(int n, char final) {
-  return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + final;
+// The sequences are appended to the output as they are chosen: a frame makes thousands of
+// moves while its ways of drawing are tried, and no move needs a string of its own.
+void append_number(std::string& out, int n) {
+  char digits[12];
+  int i = 0;
+  do digits[i++] = static_cast<char>('0' + n % 10), n /= 10;
+  while (n > 0);
+  while (i > 0) out.push_back(digits[--i]);
 }
 
-std::string cup(int row, int column) {
-  if (row == 0 && column == 0) return "\x1b[H";
-  if (column == 0) return "\x1b[" + std::to_string(row + 1) + "H";
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+void append_csi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n > 1) append_number(out, n);
+  out.push_back(final);
+}
+
+void append_cup(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 0 || column != 0) append_number(out, row + 1);
+  if (column != 0) out.push_back(';'), append_number(out, column + 1);
+  out.push_back('H');
 }
 
 // Rows by LF or CUD/CUU, column kept. LF never scrolls here (only the bottom row does, and it
-// is never left downwards). CUU cannot leave the scrolling region for the status row.
-bool vertical(int from, int to, std::string& out) {
-  int d = to - from;
-  if (d > 0) {
-    out = d <= 3 ? std::string(static_cast<std::size_t>(d), '\n') : csi(d, 'B');
-  } else if (d < 0) {
-    if (to < text_top && from >= text_top) return false;
-    out = csi(-d, 'A');
-  }
-  return true;
+// is never left downwards). CUU cannot leave the scrolling region for the status row; such a
+// move is never chosen (vertical_length refuses it).
+void append_vertical(std::string& out, int from, int to) {
+  const int d = to - from;
+  if (d > 0 && d <= 3) out.append(static_cast<std::size_t>(d), '\n');
+  else if (d > 0) append_csi(out, d, 'B');
+  else if (d < 0) append_csi(out, -d, 'A');
 }
 
-// Columns from `from` (-1: unknown or not trusted), by CR, BS or CUF/CUB.
-std::string horizontal(int from, int to) {
-  std::string by_cr = "\r";
-  if (to > 0) by_cr += csi(to, 'C');
-  if (from < 0) return by_cr;
-  int d = to - from;
-  std::string rel = d == 0 ? std::string()
-                    : d > 0 ? csi(d, 'C')
-                    : -d <= 3 ? std::string(static_cast<std::size_t>(-d), '\b')
-                              : csi(-d, 'D');
-  return rel.size() <= by_cr.size() ? rel : by_cr;
+// Columns from `from` (-1: unknown or not trusted), by BS or CUF/CUB; by_cr: from column 0
+// after a CR.
+void append_horizontal(std::string& out, int from, int to, bool by_cr) {
+  if (by_cr) {
+    if (to > 0) append_csi(out, to, 'C');
+    return;
+  }
+  const int d = to - from;
+  if (d > 0) append_csi(out, d, 'C');
+  else if (d < 0 && -d <= 3) out.append(static_cast<std::size_t>(-d), '\b');
+  else if (d < 0) append_csi(out, -d, 'D');
 }
 
 // Whether erasing with `s` leaves cells like `fill`: the same colours, and neither reverse nor
@@ -84,18 +94,24 @@ int cup_length(int row, int column) {
   if (column == 0) return 3 + digits(row + 1);
   return 4 + digits(row + 1) + digits(column + 1);
 }
-int vertical_length(int from, int to) {  // -1 where vertical() refuses
+int vertical_length(int from, int to) {  // -1: CUU would leave the scrolling region
   const int d = to - from;
   if (d > 0) return d <= 3 ? d : csi_length(d);
   if (d < 0) return to < text_top && from >= text_top ? -1 : csi_length(-d);
   return 0;
 }
-int horizontal_length(int from, int to) {
+// Whether the cheapest way to the column starts with a CR.
+bool horizontal_by_cr(int from, int to) {
+  if (from < 0) return true;
   const int by_cr = 1 + (to > 0 ? csi_length(to) : 0);
-  if (from < 0) return by_cr;
   const int d = to - from;
   const int rel = d == 0 ? 0 : d > 0 ? csi_length(d) : -d <= 3 ? -d : csi_length(-d);
-  return rel <= by_cr ? rel : by_cr;
+  return rel > by_cr;
+}
+int horizontal_length(int from, int to) {
+  if (horizontal_by_cr(from, to)) return 1 + (to > 0 ? csi_length(to) : 0);
+  const int d = to - from;
+  return d == 0 ? 0 : d > 0 ? csi_length(d) : -d <= 3 ? -d : csi_length(-d);
 }
 
 }  // namespace
@@ -104,17 +120,6 @@ ShownCell erased(const Style& s) {
   ShownCell c{' ', s, true};
   c.style.blink = c.style.underline = c.style.reverse = false;
   return c;
-}
-
-std::string Writer::move_bytes(int row, int column) const {
-  const int from_column = st.cursor_exact ? st.cursor_column : -1;
-  if (st.cursor_row == row && from_column == column) return {};
-  std::string best = cup(row, column);
-  std::string down_up;
-  if (st.cursor_row < 0 || !vertical(st.cursor_row, row, down_up)) return best;
-  std::string h = horizontal(from_column, column);
-  std::string rel = !h.empty() && h[0] == '\r' ? "\r" + down_up + h.substr(1) : down_up + h;
-  return rel.size() < best.size() ? rel : best;
 }
 
 int Writer::move_cost(int row, int column) const {
@@ -127,8 +132,21 @@ int Writer::move_cost(int row, int column) const {
   return rel < best ? rel : best;
 }
 
+// The relative move (CR first when the column is reached from column 0) when it is shorter
+// than CUP, as move_cost counts.
 void Writer::move_to(int row, int column) {
-  out += move_bytes(row, column);
+  const int from_column = st.cursor_exact ? st.cursor_column : -1;
+  if (st.cursor_row != row || from_column != column) {
+    const int down_up = st.cursor_row < 0 ? -1 : vertical_length(st.cursor_row, row);
+    if (down_up >= 0 && down_up + horizontal_length(from_column, column) < cup_length(row, column)) {
+      const bool by_cr = horizontal_by_cr(from_column, column);
+      if (by_cr) out.push_back('\r');
+      append_vertical(out, st.cursor_row, row);
+      append_horizontal(out, from_column, column, by_cr);
+    } else {
+      append_cup(out, row, column);
+    }
+  }
   st.cursor_row = row;
   st.cursor_column = column;
   st.cursor_exact = true;
@@ -142,7 +160,11 @@ void Writer::style(const Style& s) {
 
 void Writer::put(int row, int column, const ShownCell& cell) {
   if (!draws_alike(st.rendition, st.rendition_known, cell)) style(cell.style);
-  out += cp437_utf8(cell.ch);
+  if (cell.ch >= 0x20 && cell.ch <= 0x7E) {
+    out.push_back(static_cast<char>(cell.ch));  // most glyphs: no call to append a string
+  } else {
+    out += cp437_utf8(cell.ch);
+  }
   st.cells[row * columns + column] = cell;
   if (cell.ch < 0x20 || cell.ch > 0x7E) st.cursor_exact = false;
   // With autowrap off the cursor stays on the last column; do not rely on it there.
@@ -188,7 +210,7 @@ void Writer::erase_tail(int row, int column, const ShownCell& fill) {
 void Writer::shift(int row, int from, int n, const ShownCell& fill, const ShownCell& next) {
   move_to(row, from);
   set_erase_rendition(fill, next);
-  out += csi(std::abs(n), n > 0 ? '@' : 'P');
+  append_csi(out, std::abs(n), n > 0 ? '@' : 'P');
   ShownCell* shown = row_cells(row);
   ShownCell moved[columns];
   std::copy(shown, shown + columns, moved);
@@ -216,7 +238,7 @@ void Writer::scroll(int k, const ShownCell& fill) {
   } else if (k < 0 && n <= 2) {
     for (int i = 0; i < n; ++i) out += "\x1bM";
   } else {
-    out += csi(n, k > 0 ? 'M' : 'L');  // DL/IL also return the cursor to column 0
+    append_csi(out, n, k > 0 ? 'M' : 'L');  // DL/IL also return the cursor to column 0
     st.cursor_column = 0;
   }
   ShownCell moved[rows * columns];

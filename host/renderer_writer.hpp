@@ -29,9 +29,8 @@ class Writer {
 
   ShownCell* row_cells(int row) { return st.cells + row * columns; }
 
-  // Bytes of the cheapest move from the cursor to (row, column), 0-based.
-  std::string move_bytes(int row, int column) const;
-  // The size of move_bytes, worked out without making them.
+  // The size of the cheapest move from the cursor to (row, column), 0-based, which move_to
+  // sends.
   int move_cost(int row, int column) const;
   void move_to(int row, int column);
 

@@ -500,7 +500,7 @@ TEST(Renderer, SynchronizesOnlyUpdatesTooLargeForOneRead) {
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
 }
 
-// Moves are chosen by their counted size and sent as built: the two must agree from every
+// Moves are chosen by their counted size and sent as chosen: the two must agree from every
 // cursor state to every cell.
 TEST(Renderer, MoveCostsAreTheSizesOfTheMoves) {
   host::RenderOptions options;
@@ -511,10 +511,13 @@ TEST(Renderer, MoveCostsAreTheSizesOfTheMoves) {
         st.cursor_row = from_row;
         st.cursor_column = from_column;
         st.cursor_exact = exact;
-        host::render_detail::Writer w(st, options);
         for (int row = 0; row < rows; ++row) {
           for (int column = 0; column < columns; ++column) {
-            ASSERT_EQ(w.move_cost(row, column), static_cast<int>(w.move_bytes(row, column).size()))
+            TerminalState moved = st;
+            host::render_detail::Writer w(moved, options);
+            const int cost = w.move_cost(row, column);
+            w.move_to(row, column);
+            ASSERT_EQ(cost, static_cast<int>(w.out.size()))
                 << from_row << "," << from_column << (exact ? " exact" : "") << " -> " << row
                 << "," << column;
           }
