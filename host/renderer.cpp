@@ -36,22 +36,30 @@ bool rows_equal(Row shown, Row target) {
 // cells at a time.
 using PackedRow = std::array<std::uint32_t, columns>;
 
+// A cell in memory as a word, little-endian: glyph, foreground, background, blink |
+// underline, reverse, known, unused (0). The last four are 0 or 1, so the high half folds
+// into three bits above blink.
+std::uint32_t packed_word(std::uint64_t cell) {
+  const auto high = static_cast<std::uint32_t>(cell >> 32);
+  return static_cast<std::uint32_t>(cell) | ((high | high >> 7 | high >> 14) & 7) << 25;
+}
+
 std::uint32_t packed(const ShownCell& c) {
+  if constexpr (std::endian::native == std::endian::little) return packed_word(std::bit_cast<std::uint64_t>(c));
   const Style& s = c.style;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Bytes: glyph, foreground, background, blink | underline, reverse, known, unused (0); the
-    // last four are 0 or 1, so the high word folds into three bits above blink.
-    const auto cell = std::bit_cast<std::uint64_t>(c);
-    const auto high = static_cast<std::uint32_t>(cell >> 32);
-    return static_cast<std::uint32_t>(cell) | ((high | high >> 7 | high >> 14) & 7) << 25;
-  }
   return c.ch | std::uint32_t{s.fg} << 8 | std::uint32_t{s.bg} << 16 | std::uint32_t{s.blink} << 24 |
          std::uint32_t{s.underline} << 25 | std::uint32_t{s.reverse} << 26 | std::uint32_t{c.known} << 27;
 }
 
 PackedRow packed_row(Row cells) {
   PackedRow row;
-  for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t words[columns];  // as words, the compiler packs several cells at a time
+    std::memcpy(words, cells, sizeof words);
+    for (int c = 0; c < columns; ++c) row[c] = packed_word(words[c]);
+  } else {
+    for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
+  }
   return row;
 }
 
@@ -199,16 +207,17 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
   return scrolls;
 }
 
-// Cells left to draw in [from, 80) if the row's cells from `from` moved by `n` (right when
+// Cells left to draw in [from, end) if the row's cells from `from` moved by `n` (right when
 // positive, by inserting blanks; left when negative, by deleting cells).
-int shifted_cost(const PackedRow& shown, const PackedRow& target, int from, int n, std::uint32_t fill) {
+int shifted_cost(const PackedRow& shown, const PackedRow& target, int from, int n, std::uint32_t fill,
+                 int end = columns) {
   // Right: the first n cells from `from` are exposed; left: the last -n of the row.
   const int moved_from = n > 0 ? std::min(from + n, columns) : from;
   const int moved_to = n > 0 ? columns : std::max(from, columns + n);
   int cost = 0;
-  for (int c = from; c < moved_from; ++c) cost += target[c] != fill;
-  for (int c = moved_from; c < moved_to; ++c) cost += target[c] != shown[c - n];
-  for (int c = moved_to; c < columns; ++c) cost += target[c] != fill;
+  for (int c = from; c < std::min(moved_from, end); ++c) cost += target[c] != fill;
+  for (int c = moved_from; c < std::min(moved_to, end); ++c) cost += target[c] != shown[c - n];
+  for (int c = moved_to; c < end; ++c) cost += target[c] != fill;
   return cost;
 }
 
@@ -217,6 +226,9 @@ int shifted_cost(const PackedRow& shown, const PackedRow& target, int from, int 
 struct RowPlan {
   int shift = 0;
   int erase_from = columns;
+  // Bytes the plan sends at least after the move to its first cell: with a shift, its CSI
+  // and a byte for each cell left to draw, or EL for those at the blank end.
+  int least = 0;
 };
 
 int first_changed(Row shown, Row target, int from) {
@@ -280,7 +292,14 @@ struct RowPlans {
 
 RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
   Row shown = st.cells + row * columns;
-  std::pair<int, int> shifts[2 * max_shift + 1] = {{0, 0}};  // estimate, cells
+  // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
+  // the screen.
+  const int tail = opt.shift_cells ? blank_tail(target) : columns;
+  struct Shift {
+    int estimate = 0, cells = 0;
+    int before_tail = 0, in_tail = 0;  // cells left to draw before the blank end and in it
+  };
+  Shift shifts[2 * max_shift + 1] = {{}};
   int found = 1;
   int from = first_changed(shown, target, 0);
   ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
@@ -295,16 +314,23 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& 
       int cost = shifted_cost(before, after, from, n, blank);
       if (cost + 4 < plain) shifts[found++] = {cost, n};
     }
-    std::sort(shifts + 1, shifts + found);
+    std::sort(shifts + 1, shifts + found, [](const Shift& a, const Shift& b) {
+      return std::pair(a.estimate, a.cells) < std::pair(b.estimate, b.cells);
+    });
     found = std::min(found, tried + 1);
+    for (int i = 1; i < found; ++i) {
+      Shift& s = shifts[i];
+      s.before_tail = shifted_cost(before, after, from, s.cells, blank, std::max(from, tail));
+      s.in_tail = s.estimate - s.before_tail;
+    }
   }
-  // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
-  // the screen.
-  int tail = opt.shift_cells ? blank_tail(target) : columns;
   RowPlans plans;
   for (int i = 0; i < found; ++i) {
-    plans.plan[plans.count++] = {shifts[i].second, columns};
-    if (tail < columns) plans.plan[plans.count++] = {shifts[i].second, tail};
+    const Shift& s = shifts[i];
+    const int csi = s.cells == 0 ? 0 : std::abs(s.cells) > 1 ? 4 : 3;
+    plans.plan[plans.count++] = {s.cells, columns, s.cells == 0 ? 0 : csi + s.before_tail + s.in_tail};
+    if (tail < columns)
+      plans.plan[plans.count++] = {s.cells, tail, s.cells == 0 ? 0 : csi + s.before_tail + (s.in_tail > 0 ? 3 : 0)};
   }
   return plans;
 }
@@ -348,11 +374,19 @@ void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
     have_best = true;
   };
   Writer tw(w.st, opt);  // one for every trial, so that its buffer is allocated once
+  // Once a plan has been drawn, one that cannot send fewer bytes is not tried.
+  auto hopeless = [&](const RowPlan& plan) {
+    return have_best && w.move_cost(row, from) + plan.least >= static_cast<int>(best_out.size());
+  };
   for (int i = 0; i < plans.count; ++i) {
     start.restore(w.st);
     tw.out.clear();
     const RowPlan& plan = plans.plan[i];
     const bool with_el_next = i + 1 < plans.count && plans.plan[i + 1].shift == plan.shift;
+    if (hopeless(plan) && (!with_el_next || hopeless(plans.plan[i + 1]))) {
+      i += with_el_next;
+      continue;
+    }
     if (!with_el_next) {
       draw_plan(tw, row, target, plan, limit());
       offer(tw.out);
@@ -424,31 +458,38 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
   return std::move(w.out);
 }
 
+// The update as sent: wrapped in synchronized output when it is too large for one read.
+std::string finish(std::string out, const RenderOptions& options) {
+  if (options.synchronized && out.size() > synchronized_above) {
+    return "\x1b[?2026h" + out + "\x1b[?2026l";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string render(TerminalState& state, const Frame& frame, const RenderOptions& options) {
   ShownCell target[rows * columns];
   shown_cells(frame.kind, frame.cells, rows * columns, target);
   std::vector<Scroll> scrolls = state.known ? scroll_candidates(state, target) : std::vector<Scroll>{};
+  // Without a scroll to try, the one way is drawn on the state itself.
+  if (scrolls.empty()) return finish(*draw_frame(state, target, frame, {}, options, std::string::npos), options);
   // The scrolls are tried first, so that the bytes of the best bound every later trial. A
-  // scroll wins only by fewer bytes than those before it; not scrolling wins a tie.
-  constexpr std::size_t unbounded = std::string::npos;
-  TerminalState best = state;
+  // scroll wins only by fewer bytes than those before it; not scrolling wins a tie. Each
+  // trial draws on a copy of the state, in the slot that does not hold the best so far.
+  std::optional<TerminalState> trials[2];
+  int best = -1;
   std::optional<std::string> out;
-  for (const Scroll& scroll : scrolls) {
-    TerminalState trial = state;
-    std::optional<std::string> bytes =
-        draw_frame(trial, target, frame, scroll, options, out ? out->size() - 1 : unbounded);
-    if (bytes) best = trial, out = std::move(bytes);
-  }
-  TerminalState plain = state;
-  std::optional<std::string> bytes = draw_frame(plain, target, frame, {}, options, out ? out->size() : unbounded);
-  if (bytes) best = plain, out = std::move(bytes);
-  state = best;
-  if (options.synchronized && out->size() > synchronized_above) {
-    return "\x1b[?2026h" + *out + "\x1b[?2026l";
-  }
-  return std::move(*out);
+  auto attempt = [&](const Scroll& scroll, std::size_t limit) {
+    const int slot = best == 0 ? 1 : 0;
+    trials[slot] = state;
+    std::optional<std::string> bytes = draw_frame(*trials[slot], target, frame, scroll, options, limit);
+    if (bytes) best = slot, out = std::move(bytes);
+  };
+  for (const Scroll& scroll : scrolls) attempt(scroll, out ? out->size() - 1 : std::string::npos);
+  attempt({}, out->size());
+  state = *trials[best];
+  return finish(std::move(*out), options);
 }
 
 }  // namespace host

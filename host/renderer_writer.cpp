@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/cp437.hpp"
 
@@ -241,17 +242,18 @@ void Writer::scroll(int k, const ShownCell& fill) {
     append_csi(out, n, k > 0 ? 'M' : 'L');  // DL/IL also return the cursor to column 0
     st.cursor_column = 0;
   }
-  ShownCell moved[rows * columns];
-  std::copy(st.cells, st.cells + rows * columns, moved);
+  // The text area's rows move by n; the rows left behind are blank.
   const ShownCell blank = erased(st.rendition);
-  for (int r = text_top; r < rows; ++r) {
-    int source = r + k;
-    ShownCell* dest = row_cells(r);
-    if (source >= text_top && source < rows) {
-      std::copy(moved + source * columns, moved + (source + 1) * columns, dest);
-    } else {
-      std::fill(dest, dest + columns, blank);
-    }
+  ShownCell* top = row_cells(text_top);
+  ShownCell* end = row_cells(rows);
+  const int kept = std::max(0, rows - text_top - n) * columns;
+  const int gone = static_cast<int>(end - top) - kept;
+  if (k > 0) {
+    std::memmove(top, end - kept, sizeof(ShownCell) * kept);
+    std::fill(top + kept, end, blank);
+  } else {
+    std::memmove(top + gone, top, sizeof(ShownCell) * kept);
+    std::fill(top, top + gone, blank);
   }
 }
 
