@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/renderer_writer.hpp"
 
 namespace host {
@@ -72,19 +76,56 @@ struct PackedScreen {
   }
 };
 
-// About the bytes redrawing a row takes: its changed cells, and a move for each run of them
-// that follows more than three unchanged cells (or starts the row). The loops have no
-// branches and no early exit, so that the compiler compares several cells at a time: the
-// renderer compares hundreds of pairs of rows a frame, and rows of new text differ at random.
-int row_cost(const PackedRow& shown, const PackedRow& target) {
-  std::uint8_t changed[columns + 4] = {};  // four unchanged cells before the row
-  for (int c = 0; c < columns; ++c) changed[c + 4] = shown[c] != target[c];
-  int cells = 0, runs = 0;
-  for (int c = 0; c < columns; ++c) {
-    cells += changed[c + 4];
-    runs += changed[c + 4] & !(changed[c] | changed[c + 1] | changed[c + 2] | changed[c + 3]);
+// Bit c set where cell c of the rows differs.
+using CellMask = unsigned __int128;
+
+#if defined(__SSE2__)
+// Sixteen cells a step: four compares of four, packed to one byte a cell, one bit a cell.
+CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+  static_assert(columns % 16 == 0);
+  auto compare = [&](int c) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
+    return _mm_cmpeq_epi32(a, b);
+  };
+  CellMask equal = 0;
+  for (int c = 0; c < columns; c += 16) {
+    const __m128i low = _mm_packs_epi32(compare(c), compare(c + 4));
+    const __m128i high = _mm_packs_epi32(compare(c + 8), compare(c + 12));
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    equal |= static_cast<CellMask>(bits) << c;
   }
-  return cells + 7 * runs;
+  return ~equal & ((CellMask{1} << columns) - 1);
+}
+#else
+CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+  CellMask m = 0;
+  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>(shown[c] != target[c]) << c;
+  return m;
+}
+#endif
+
+// Bits set. Without the processor's own instruction in the baseline instruction set,
+// std::popcount is a library call; this stays inline.
+int count_bits(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+int count_cells(CellMask m) {
+  return count_bits(static_cast<std::uint64_t>(m)) + count_bits(static_cast<std::uint64_t>(m >> 64));
+}
+
+// About the bytes redrawing a row takes: its changed cells, and a move for each run of them
+// that follows more than three unchanged cells (or starts the row). The renderer compares
+// hundreds of pairs of rows a frame, and rows of new text differ at random: the cells are
+// compared several at a time and counted without branches.
+int row_cost(const PackedRow& shown, const PackedRow& target) {
+  const CellMask m = changed_cells(shown.data(), target.data());
+  const CellMask after_gap = m & ~(m << 1 | m << 2 | m << 3 | m << 4);
+  return count_cells(m) + 7 * count_cells(after_gap);
 }
 
 // The looks of blank cells in the order they first appear, each with its count; looks past
@@ -207,19 +248,41 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
   return scrolls;
 }
 
-// Cells left to draw in [from, end) if the row's cells from `from` moved by `n` (right when
-// positive, by inserting blanks; left when negative, by deleting cells).
-int shifted_cost(const PackedRow& shown, const PackedRow& target, int from, int n, std::uint32_t fill,
-                 int end = columns) {
-  // Right: the first n cells from `from` are exposed; left: the last -n of the row.
-  const int moved_from = n > 0 ? std::min(from + n, columns) : from;
-  const int moved_to = n > 0 ? columns : std::max(from, columns + n);
-  int cost = 0;
-  for (int c = from; c < std::min(moved_from, end); ++c) cost += target[c] != fill;
-  for (int c = moved_from; c < std::min(moved_to, end); ++c) cost += target[c] != shown[c - n];
-  for (int c = moved_to; c < end; ++c) cost += target[c] != fill;
-  return cost;
+// Cells [a, b) of a row.
+CellMask cells_between(int a, int b) {
+  auto below = [](int n) { return (CellMask{1} << n) - 1; };
+  return a < b ? below(b) & ~below(a) : 0;
 }
+
+// The cells left to draw in [from, end) if the row's cells from `from` moved by `n` (right
+// when positive, by inserting blanks; left when negative, by deleting cells), for the shifts
+// of up to max_shift cells. The cells exposed by a shift look like `fill`.
+class ShiftCosts {
+ public:
+  ShiftCosts(const PackedRow& shown, const PackedRow& target, std::uint32_t fill, int from)
+      : target_(target), from_(from) {
+    std::copy(shown.begin(), shown.end(), padded_ + max_shift);
+    PackedRow fill_row;
+    fill_row.fill(fill);
+    unlike_fill_ = changed_cells(target.data(), fill_row.data());
+  }
+
+  int cost(int n, int end = columns) const {
+    // Right: the first n cells from `from` are exposed; left: the last -n of the row.
+    const int moved_from = n > 0 ? std::min(from_ + n, columns) : from_;
+    const int moved_to = n > 0 ? columns : std::max(from_, columns + n);
+    const CellMask moved = changed_cells(target_.data(), padded_ + max_shift - n);
+    const CellMask left = (unlike_fill_ & ~cells_between(moved_from, moved_to)) |
+                          (moved & cells_between(moved_from, moved_to));
+    return count_cells(left & cells_between(from_, end));
+  }
+
+ private:
+  const PackedRow& target_;
+  std::uint32_t padded_[max_shift + columns + max_shift] = {};  // the shown row, room to move
+  CellMask unlike_fill_;
+  int from_;
+};
 
 // One way of drawing a row: shift its rest by `shift` cells first (0: not), and erase its
 // blank end with EL from `erase_from` (columns: never).
@@ -306,12 +369,12 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& 
   // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
   const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
   if (opt.shift_cells && from < columns - 1 && !all_fill) {
-    const PackedRow before = packed_row(shown), after = packed_row(target);
-    const std::uint32_t blank = packed(fill);
-    int plain = shifted_cost(before, after, from, 0, blank);
+    const PackedRow after = packed_row(target);
+    const ShiftCosts costs(packed_row(shown), after, packed(fill), from);
+    int plain = costs.cost(0);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
-      int cost = shifted_cost(before, after, from, n, blank);
+      int cost = costs.cost(n);
       if (cost + 4 < plain) shifts[found++] = {cost, n};
     }
     std::sort(shifts + 1, shifts + found, [](const Shift& a, const Shift& b) {
@@ -320,7 +383,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& 
     found = std::min(found, tried + 1);
     for (int i = 1; i < found; ++i) {
       Shift& s = shifts[i];
-      s.before_tail = shifted_cost(before, after, from, s.cells, blank, std::max(from, tail));
+      s.before_tail = costs.cost(s.cells, std::max(from, tail));
       s.in_tail = s.estimate - s.before_tail;
     }
   }
