@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <utility>
 
 #include "app/common/recovery.hpp"
 
@@ -92,13 +94,22 @@ std::vector<RecoveryFile> list_recovery_files(const std::vector<fs::path>& place
   return files;
 }
 
+// Each place is listed once rather than asked for every numbered name: opening a file looks
+// for its recovery files, and a hundred lookups a place would cost more than reading it.
 std::vector<RecoveryFile> recovery_files_of(const std::string& host_path, const std::vector<fs::path>& places) {
   std::vector<RecoveryFile> files;
   const std::string name = recovery_file_name(host_path);
+  std::unordered_map<std::string, int> numbers;  // recovery name -> its number
+  for (int n = 0; n < most_recovery_names; ++n) numbers.emplace(numbered_recovery_name(name, n), n);
   for (const fs::path& place : places) {
-    for (int n = 0; n < most_recovery_names; ++n) {
-      entry_of(place / numbered_recovery_name(name, n), host_path, files);
+    std::vector<std::pair<int, fs::path>> found;
+    std::error_code error;
+    for (fs::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+      const auto hit = numbers.find(it->path().filename().string());
+      if (hit != numbers.end()) found.emplace_back(hit->second, it->path());
     }
+    std::sort(found.begin(), found.end());
+    for (const auto& [n, path] : found) entry_of(path, host_path, files);
   }
   newest_first(files);
   return files;
