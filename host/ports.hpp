@@ -63,6 +63,7 @@ struct Frame {
   int cursor_row = 0;     // 0-based; outside 0..24 means not shown
   int cursor_column = 0;  // 0-based
   CursorShape cursor_shape = CursorShape::underline;
+  bool operator==(const Frame&) const = default;
 };
 
 // Thrown by Terminal::next_key when no input will ever come again: a headless script was

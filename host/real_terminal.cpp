@@ -207,6 +207,9 @@ std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
 }
 
 void RealTerminal::present(const Frame& frame) {
+  // The machine shows its screen again whenever it waits; what the terminal shows already
+  // needs no render.
+  if (have_frame_ && !dirty_ && frame == frame_) return;
   frame_ = frame;
   have_frame_ = dirty_ = true;
   flush();
