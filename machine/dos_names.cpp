@@ -1,8 +1,8 @@
 #include "machine/dos_names.hpp"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace machine::dos_names {
 namespace {
@@ -51,8 +51,8 @@ std::string alias_chars(std::string_view text) {
 // Aliases NAME~N.EXT of names alike in their first six characters and their extension run
 // through the same candidates; `next` holds, per such pair, the first number not yet tried
 // (every smaller one is taken), so a directory of many similar names needs no rescan from ~1.
-std::string make_alias(std::string_view host_name, const std::set<std::string>& taken,
-                       std::map<std::string, int>& next) {
+std::string make_alias(std::string_view host_name, const std::unordered_set<std::string>& taken,
+                       std::unordered_map<std::string, int>& next) {
   std::string_view name = host_name.substr(std::min(host_name.find_first_not_of('.'),
                                                     host_name.size()));
   std::size_t dot = name.rfind('.');
@@ -133,13 +133,15 @@ bool matches(const PackedName& pattern, const PackedName& name) {
 
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
   std::vector<std::string> names(host_names.size());
-  std::set<std::string> taken;
+  // Only looked up, never walked: hashed, since a directory may hold thousands of names.
+  std::unordered_set<std::string> taken;
+  taken.reserve(2 * host_names.size());
   for (std::size_t i = 0; i < host_names.size(); ++i) {
     if (!is_valid_short_name(host_names[i])) continue;
     std::string name = upper(host_names[i]);
     if (taken.insert(name).second) names[i] = name;
   }
-  std::map<std::string, int> next;
+  std::unordered_map<std::string, int> next;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
     if (!names[i].empty()) continue;
     names[i] = make_alias(host_names[i], taken, next);
