@@ -34,11 +34,12 @@ std::size_t pack_field(std::string_view text, std::size_t i, char* field, std::s
   return i;
 }
 
-// The alias characters of a host name: upper case, invalid characters as "_", one "_" per
-// multi-byte character.
-std::string alias_chars(std::string_view text) {
+// The first `most` alias characters of a host name: upper case, invalid characters as "_",
+// one "_" per multi-byte character.
+std::string alias_chars(std::string_view text, std::size_t most) {
   std::string out;
   for (char c : text) {
+    if (out.size() == most) break;
     auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80 && byte < 0xC0) continue;  // continuation byte of a UTF-8 character
     if (c == '.' || c == ' ') continue;
@@ -56,10 +57,11 @@ std::string make_alias(std::string_view host_name, const std::unordered_set<std:
   std::string_view name = host_name.substr(std::min(host_name.find_first_not_of('.'),
                                                     host_name.size()));
   std::size_t dot = name.rfind('.');
-  std::string base = alias_chars(name.substr(0, dot));
-  std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1));
+  // An alias keeps at most six characters of the base (before "~N") and three of the
+  // extension.
+  std::string base = alias_chars(name.substr(0, dot), 6);
+  std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1), 3);
   if (base.empty()) base.push_back('_');
-  if (ext.size() > 3) ext.resize(3);
   std::string suffix;
   if (!ext.empty()) suffix.append(1, '.').append(ext);
   int& n = next.try_emplace(base.substr(0, 6) + suffix, 1).first->second;
