@@ -39,11 +39,12 @@ LinearAddress next_in_bucket(const LineStore& s, LinearAddress b, std::size_t bu
 
 void refresh_group(LineStore& s, std::size_t bucket) {
   // Whole groups of buckets exist (see index_clear): a loop of fixed length, which the
-  // compiler turns into a few vector steps.
+  // compiler turns into a few vector steps. Block sizes are below 1 MiB, so they compare as
+  // signed words too, which every vector unit can.
   const std::uint32_t* group = s.bucket_largest.data() + bucket / group_size * group_size;
-  std::uint32_t largest = 0;
-  for (std::size_t b = 0; b < group_size; ++b) largest = std::max(largest, group[b]);
-  s.group_largest[bucket / group_size] = largest;
+  std::int32_t largest = 0;
+  for (std::size_t b = 0; b < group_size; ++b) largest = std::max(largest, static_cast<std::int32_t>(group[b]));
+  s.group_largest[bucket / group_size] = static_cast<std::uint32_t>(largest);
 }
 
 void refresh_bucket(LineStore& s, std::size_t bucket) {
