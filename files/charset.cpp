@@ -1,6 +1,8 @@
 #include "files/charset.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "machine/code_page.hpp"
 
@@ -31,12 +33,18 @@ std::optional<std::string> codes_of_utf8(std::string_view utf8) {
 
 }  // namespace
 
-// Without an early exit the loop is one the compiler vectorizes: lines are checked on every
-// read and save.
+// Eight bytes a step, without an early exit: lines are checked on every read and save, and
+// most are short, so a byte loop spends its time starting and ending.
 bool is_ascii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 void CharsetScan::add_line(std::string_view line) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,7 @@ struct Cell {
   std::uint8_t attr = 0x07;
   bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 2, "cells compare as bytes");
 
 enum class DisplayKind : std::uint8_t {
   pc_colour,  // PC text attribute: fg bits 0-3, bg bits 4-6, bit 7 blink
@@ -63,7 +65,13 @@ struct Frame {
   int cursor_row = 0;     // 0-based; outside 0..24 means not shown
   int cursor_column = 0;  // 0-based
   CursorShape cursor_shape = CursorShape::underline;
-  bool operator==(const Frame&) const = default;
+  // Cells compare as one block of bytes: a frame is compared with the one shown whenever the
+  // machine waits.
+  bool operator==(const Frame& other) const {
+    return kind == other.kind && cursor_row == other.cursor_row &&
+           cursor_column == other.cursor_column && cursor_shape == other.cursor_shape &&
+           std::memcmp(cells, other.cells, sizeof cells) == 0;
+  }
 };
 
 // Thrown by Terminal::next_key when no input will ever come again: a headless script was
