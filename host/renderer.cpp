@@ -320,6 +320,9 @@ int draw_runs(Writer& w, int row, Row target, int c, int stop, std::size_t limit
       if (w.out.size() > limit) return columns;
       int next = first_changed(shown, target, ++c);
       if (next == columns) return columns;
+      // The next cell changed too and the cursor stands on it: the run goes on, as the
+      // costs below would decide.
+      if (next == c && c < stop && w.st.cursor_exact) continue;
       if (w.fill_cost(target, c, next) <= w.move_cost(row, next)) {
         while (c < next) w.put(row, c, target[c]), ++c;
       }
