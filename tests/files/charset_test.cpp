@@ -47,6 +47,19 @@ TEST(Charset, CodePageCharactersComeBackAsTheyWere) {
 
 // Opened, "X" typed at the start of line 1, saved with Q S: only that line differs, and the
 // buffer held the text as its kind of file has it.
+// Words of eight bytes and the bytes after them: a byte of 80h or more anywhere is seen.
+TEST(Charset, AnyHighByteMakesALineNonAscii) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    std::string line(length, 'a');
+    EXPECT_TRUE(files::is_ascii(line)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string high = line;
+      high[at] = '\x80';
+      EXPECT_FALSE(files::is_ascii(high)) << length << " " << at;
+    }
+  }
+}
+
 TEST(Charset, EachKindOfFileComesBackWithOnlyTheEditedLineChanged) {
   struct Case {
     const char* name;
