@@ -97,6 +97,23 @@ TEST(TextFormat, RoundTripsThroughLinesAtEveryChunkSize) {
   }
 }
 
+// Lines are split at the first LF, CR LF or end mark at any position of a short line, and a
+// lone CR stays in the line.
+TEST(TextFormat, LineEndsAreFoundAtEveryPosition) {
+  for (std::size_t at = 0; at < 20; ++at) {
+    const std::string head(at, 'x');
+    SCOPED_TRACE("at " + std::to_string(at));
+    LineReader lf(string_source(head + "\nrest\n", 2048));
+    EXPECT_EQ(read_all(lf), (std::vector<std::string>{head, "rest"}));
+    LineReader crlf(string_source(head + "\r\nrest\r\n", 2048));
+    EXPECT_EQ(read_all(crlf), (std::vector<std::string>{head, "rest"}));
+    LineReader lone_cr(string_source(head + "\ry\n", 2048));
+    EXPECT_EQ(read_all(lone_cr), (std::vector<std::string>{head + "\ry"}));
+    LineReader mark(string_source(head + "\x1A" + "after", 2048));
+    EXPECT_EQ(read_all(mark), (head.empty() ? std::vector<std::string>{} : std::vector<std::string>{head}));
+  }
+}
+
 TEST(TextFormat, WrittenFilesFillTheirLastRecord) {
   EXPECT_EQ(write_all({"A", "B", "C"}), "A\r\nB\r\nC\r\n" + std::string(119, '\x1A'));
   EXPECT_EQ(write_all({std::string(126, 'q')}), std::string(126, 'q') + "\r\n");
