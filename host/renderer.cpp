@@ -6,18 +6,13 @@
 #include "host/renderer.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "host/cell_rows.hpp"
 #include "host/renderer_writer.hpp"
 
 namespace host {
@@ -34,98 +29,6 @@ constexpr std::size_t synchronized_above = 2048;
 
 bool rows_equal(Row shown, Row target) {
   return std::memcmp(shown, target, columns * sizeof(ShownCell)) == 0;
-}
-
-// A cell's look in 32 bits, equal where the cells are equal: rows of these compare four
-// cells at a time.
-using PackedRow = std::array<std::uint32_t, columns>;
-
-// A cell in memory as a word, little-endian: glyph, foreground, background, blink |
-// underline, reverse, known, unused (0). The last four are 0 or 1, so the high half folds
-// into three bits above blink.
-std::uint32_t packed_word(std::uint64_t cell) {
-  const auto high = static_cast<std::uint32_t>(cell >> 32);
-  return static_cast<std::uint32_t>(cell) | ((high | high >> 7 | high >> 14) & 7) << 25;
-}
-
-std::uint32_t packed(const ShownCell& c) {
-  if constexpr (std::endian::native == std::endian::little) return packed_word(std::bit_cast<std::uint64_t>(c));
-  const Style& s = c.style;
-  return c.ch | std::uint32_t{s.fg} << 8 | std::uint32_t{s.bg} << 16 | std::uint32_t{s.blink} << 24 |
-         std::uint32_t{s.underline} << 25 | std::uint32_t{s.reverse} << 26 | std::uint32_t{c.known} << 27;
-}
-
-PackedRow packed_row(Row cells) {
-  PackedRow row;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t words[columns];  // as words, the compiler packs several cells at a time
-    std::memcpy(words, cells, sizeof words);
-    for (int c = 0; c < columns; ++c) row[c] = packed_word(words[c]);
-  } else {
-    for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
-  }
-  return row;
-}
-
-// The text area's rows packed, for comparing many pairs of them.
-struct PackedScreen {
-  PackedRow row[rows];
-
-  explicit PackedScreen(Row cells) {
-    for (int r = text_top; r < rows; ++r) row[r] = packed_row(cells + r * columns);
-  }
-};
-
-// Bit c set where cell c of the rows differs.
-using CellMask = unsigned __int128;
-
-#if defined(__SSE2__)
-// Sixteen cells a step: four compares of four, packed to one byte a cell, one bit a cell.
-CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
-  static_assert(columns % 16 == 0);
-  auto compare = [&](int c) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
-    return _mm_cmpeq_epi32(a, b);
-  };
-  CellMask equal = 0;
-  for (int c = 0; c < columns; c += 16) {
-    const __m128i low = _mm_packs_epi32(compare(c), compare(c + 4));
-    const __m128i high = _mm_packs_epi32(compare(c + 8), compare(c + 12));
-    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-    equal |= static_cast<CellMask>(bits) << c;
-  }
-  return ~equal & ((CellMask{1} << columns) - 1);
-}
-#else
-CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
-  CellMask m = 0;
-  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>(shown[c] != target[c]) << c;
-  return m;
-}
-#endif
-
-// Bits set. Without the processor's own instruction in the baseline instruction set,
-// std::popcount is a library call; this stays inline.
-int count_bits(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555ull);
-  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
-
-int count_cells(CellMask m) {
-  return count_bits(static_cast<std::uint64_t>(m)) + count_bits(static_cast<std::uint64_t>(m >> 64));
-}
-
-// About the bytes redrawing a row takes: its changed cells, and a move for each run of them
-// that follows more than three unchanged cells (or starts the row). The renderer compares
-// hundreds of pairs of rows a frame, and rows of new text differ at random: the cells are
-// compared several at a time and counted without branches.
-int row_cost(const PackedRow& shown, const PackedRow& target) {
-  const CellMask m = changed_cells(shown.data(), target.data());
-  const CellMask after_gap = m & ~(m << 1 | m << 2 | m << 3 | m << 4);
-  return count_cells(m) + 7 * count_cells(after_gap);
 }
 
 // The looks of blank cells in the order they first appear, each with its count; looks past
@@ -246,12 +149,6 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
   for (std::size_t i = 0; i < found.size() && i < tried; ++i)
     scrolls.push_back({found[i].second, fills(found[i].second)});
   return scrolls;
-}
-
-// Cells [a, b) of a row.
-CellMask cells_between(int a, int b) {
-  auto below = [](int n) { return (CellMask{1} << n) - 1; };
-  return a < b ? below(b) & ~below(a) : 0;
 }
 
 // The cells left to draw in [from, end) if the row's cells from `from` moved by `n` (right
