@@ -128,17 +128,15 @@ struct Scroll {
 // The scrolls worth trying: up to `tried`, best estimate first, each estimated below not
 // scrolling.
 std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
-  int before = 0, changed_rows = 0;
-  for (int r = text_top; r < rows; ++r) {
-    Row shown_row = st.cells + r * columns, target_row = target + r * columns;
-    int cost = rows_equal(shown_row, target_row) ? 0 : row_cost(packed_row(shown_row), packed_row(target_row));
-    before += cost;
-    changed_rows += cost > 0;
-  }
-  std::vector<std::pair<int, int>> found;  // estimate, lines
-  if (before <= scroll_overhead || changed_rows < 2) return {};
-  const ScrollFills fills(target, st.rendition);
+  int changed_rows = 0;
+  for (int r = text_top; r < rows; ++r) changed_rows += !rows_equal(st.cells + r * columns, target + r * columns);
+  if (changed_rows < 2) return {};
   const PackedScreen shown(st.cells), wanted(target);
+  int before = 0;
+  for (int r = text_top; r < rows; ++r) before += row_cost(shown.row[r], wanted.row[r]);
+  if (before <= scroll_overhead) return {};
+  std::vector<std::pair<int, int>> found;  // estimate, lines
+  const ScrollFills fills(target, st.rendition);
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
     int cost = scroll_estimate(shown, wanted, k, fills(k), before);
@@ -251,6 +249,7 @@ void draw_plan(Writer& w, int row, Row target, const RowPlan& plan,
 struct RowPlans {
   RowPlan plan[2 * (tried + 1)];
   int count = 0;
+  int from = 0;  // the row's first changed cell: no plan changes the cells before it
 };
 
 RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
@@ -288,6 +287,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& 
     }
   }
   RowPlans plans;
+  plans.from = from;
   for (int i = 0; i < found; ++i) {
     const Shift& s = shifts[i];
     const int csi = s.cells == 0 ? 0 : std::abs(s.cells) > 1 ? 4 : 3;
@@ -323,8 +323,7 @@ struct RowSnapshot {
 void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
   const RowPlans plans = row_plans(w.st, row, target, opt);
   if (plans.count == 1) return draw_plan(w, row, target, plans.plan[0]);
-  // Every plan leaves the cells before the first changed one as they are.
-  const int from = first_changed(w.row_cells(row), target, 0);
+  const int from = plans.from;
   const RowSnapshot start(w.st, row, from);
   RowSnapshot best = start;
   std::string best_out;

@@ -101,18 +101,36 @@ int vertical_length(int from, int to) {  // -1: CUU would leave the scrolling re
   if (d < 0) return to < text_top && from >= text_top ? -1 : csi_length(-d);
   return 0;
 }
-// Whether the cheapest way to the column starts with a CR.
-bool horizontal_by_cr(int from, int to) {
-  if (from < 0) return true;
+// The cheapest way along the row to column `to`: by CR (and CUF) from column 0, or by BS,
+// CUF or CUB from `from` (-1: unknown or not trusted, so by CR).
+struct Horizontal {
+  bool by_cr;
+  int length;
+};
+Horizontal horizontal_move(int from, int to) {
   const int by_cr = 1 + (to > 0 ? csi_length(to) : 0);
+  if (from < 0) return {true, by_cr};
   const int d = to - from;
   const int rel = d == 0 ? 0 : d > 0 ? csi_length(d) : -d <= 3 ? -d : csi_length(-d);
-  return rel > by_cr;
+  return rel <= by_cr ? Horizontal{false, rel} : Horizontal{true, by_cr};
 }
-int horizontal_length(int from, int to) {
-  if (horizontal_by_cr(from, to)) return 1 + (to > 0 ? csi_length(to) : 0);
-  const int d = to - from;
-  return d == 0 ? 0 : d > 0 ? csi_length(d) : -d <= 3 ? -d : csi_length(-d);
+
+// The cheapest move from the cursor to (row, column): none, a relative one (rows by LF or
+// CUD/CUU, then the column), or CUP; `length` its bytes.
+struct Move {
+  bool relative = false;
+  Horizontal horizontal{false, 0};
+  int length = 0;
+};
+Move cheapest_move(const TerminalModes& st, int row, int column) {
+  const int from_column = st.cursor_exact ? st.cursor_column : -1;
+  if (st.cursor_row == row && from_column == column) return {};
+  const int cup = cup_length(row, column);
+  const int down_up = st.cursor_row < 0 ? -1 : vertical_length(st.cursor_row, row);
+  if (down_up < 0) return {false, {false, 0}, cup};
+  const Horizontal h = horizontal_move(from_column, column);  // CR first or not: same size
+  if (down_up + h.length < cup) return {true, h, down_up + h.length};
+  return {false, {false, 0}, cup};
 }
 
 }  // namespace
@@ -123,30 +141,17 @@ ShownCell erased(const Style& s) {
   return c;
 }
 
-int Writer::move_cost(int row, int column) const {
-  const int from_column = st.cursor_exact ? st.cursor_column : -1;
-  if (st.cursor_row == row && from_column == column) return 0;
-  const int best = cup_length(row, column);
-  const int down_up = st.cursor_row < 0 ? -1 : vertical_length(st.cursor_row, row);
-  if (down_up < 0) return best;
-  const int rel = down_up + horizontal_length(from_column, column);  // CR first or not: same size
-  return rel < best ? rel : best;
-}
+int Writer::move_cost(int row, int column) const { return cheapest_move(st, row, column).length; }
 
-// The relative move (CR first when the column is reached from column 0) when it is shorter
-// than CUP, as move_cost counts.
+// The relative move starts with its CR when it reaches the column from column 0.
 void Writer::move_to(int row, int column) {
-  const int from_column = st.cursor_exact ? st.cursor_column : -1;
-  if (st.cursor_row != row || from_column != column) {
-    const int down_up = st.cursor_row < 0 ? -1 : vertical_length(st.cursor_row, row);
-    if (down_up >= 0 && down_up + horizontal_length(from_column, column) < cup_length(row, column)) {
-      const bool by_cr = horizontal_by_cr(from_column, column);
-      if (by_cr) out.push_back('\r');
-      append_vertical(out, st.cursor_row, row);
-      append_horizontal(out, from_column, column, by_cr);
-    } else {
-      append_cup(out, row, column);
-    }
+  const Move move = cheapest_move(st, row, column);
+  if (move.relative) {
+    if (move.horizontal.by_cr) out.push_back('\r');
+    append_vertical(out, st.cursor_row, row);
+    append_horizontal(out, st.cursor_exact ? st.cursor_column : -1, column, move.horizontal.by_cr);
+  } else if (move.length > 0) {
+    append_cup(out, row, column);
   }
   st.cursor_row = row;
   st.cursor_column = column;
@@ -165,9 +170,9 @@ void Writer::put(int row, int column, const ShownCell& cell) {
     out.push_back(static_cast<char>(cell.ch));  // most glyphs: no call to append a string
   } else {
     out += cp437_utf8(cell.ch);
+    st.cursor_exact = false;  // some terminals draw it wide (see the top of the file)
   }
   st.cells[row * columns + column] = cell;
-  if (cell.ch < 0x20 || cell.ch > 0x7E) st.cursor_exact = false;
   // With autowrap off the cursor stays on the last column; do not rely on it there.
   st.cursor_column = column + 1 < columns ? column + 1 : -1;
 }

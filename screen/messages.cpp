@@ -90,13 +90,13 @@ constexpr std::array<Prompt, prompt::count> prompts{{
 }};
 
 constexpr bool numbered_in_order() {
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    if (messages[i].number != static_cast<int>(i) + 1) return false;
-  }
-  for (std::size_t i = 0; i < prompts.size(); ++i) {
-    if (prompts[i].number != static_cast<int>(i) + 1) return false;
-  }
-  return true;
+  auto in_order = [](const auto& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (table[i].number != static_cast<int>(i) + 1) return false;
+    }
+    return true;
+  };
+  return in_order(messages) && in_order(prompts);
 }
 static_assert(numbered_in_order(), "entry i holds number i + 1");
 
