@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "host/ports.hpp"
@@ -25,8 +26,10 @@ struct Style {
   bool blink = false;
   bool underline = false;
   bool reverse = false;
-  bool operator==(const Style&) const = default;
+  // The five bytes compared at once: renditions are compared for every cell drawn.
+  bool operator==(const Style& other) const { return std::memcmp(this, &other, sizeof(Style)) == 0; }
 };
+static_assert(sizeof(Style) == 5);
 
 // A cell as the terminal shows it: the byte whose glyph is drawn and its look. Eight bytes
 // with no padding of the compiler's, so that cells compare as one word (the renderer

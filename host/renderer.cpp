@@ -126,12 +126,9 @@ struct Scroll {
 };
 
 // The scrolls worth trying: up to `tried`, best estimate first, each estimated below not
-// scrolling.
-std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target) {
-  int changed_rows = 0;
-  for (int r = text_top; r < rows; ++r) changed_rows += !rows_equal(st.cells + r * columns, target + r * columns);
-  if (changed_rows < 2) return {};
-  const PackedScreen shown(st.cells), wanted(target);
+// scrolling. Only updates of two text rows or more may scroll.
+std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target, const PackedScreen& shown,
+                                      const PackedScreen& wanted) {
   int before = 0;
   for (int r = text_top; r < rows; ++r) before += row_cost(shown.row[r], wanted.row[r]);
   if (before <= scroll_overhead) return {};
@@ -177,6 +174,26 @@ class ShiftCosts {
   std::uint32_t padded_[max_shift + columns + max_shift] = {};  // the shown row, room to move
   CellMask unlike_fill_;
   int from_;
+};
+
+// A row as shown and as wanted, packed: taken from the packed screens of the update when it
+// has them, else packed when first asked for (most rows need no shift costs at all).
+class PackedPair {
+ public:
+  PackedPair(Row shown, Row target, const PackedRow* shown_packed, const PackedRow* target_packed)
+      : shown_cells_(shown), target_cells_(target), shown_(shown_packed), target_(target_packed) {}
+  const PackedRow& shown() const { return get(shown_, shown_cells_, own_shown_); }
+  const PackedRow& target() const { return get(target_, target_cells_, own_target_); }
+
+ private:
+  static const PackedRow& get(const PackedRow*& p, Row cells, PackedRow& own) {
+    if (p == nullptr) own = packed_row(cells), p = &own;
+    return *p;
+  }
+  Row shown_cells_, target_cells_;
+  mutable const PackedRow* shown_;
+  mutable const PackedRow* target_;
+  mutable PackedRow own_shown_, own_target_;
 };
 
 // One way of drawing a row: shift its rest by `shift` cells first (0: not), and erase its
@@ -252,7 +269,8 @@ struct RowPlans {
   int from = 0;  // the row's first changed cell: no plan changes the cells before it
 };
 
-RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& opt) {
+RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& packed_rows,
+                   const RenderOptions& opt) {
   Row shown = st.cells + row * columns;
   // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
   // the screen.
@@ -268,8 +286,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const RenderOptions& 
   // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
   const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
   if (opt.shift_cells && from < columns - 1 && !all_fill) {
-    const PackedRow after = packed_row(target);
-    const ShiftCosts costs(packed_row(shown), after, packed(fill), from);
+    const ShiftCosts costs(packed_rows.shown(), packed_rows.target(), packed(fill), from);
     int plain = costs.cost(0);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
@@ -320,8 +337,8 @@ struct RowSnapshot {
 // tried from the same start; only the row and the modes need putting back between the
 // trials, and a trial stops once it has sent as many bytes as the best so far. A plan with
 // EL draws as the same shift without it up to the row's blank end: that part is drawn once.
-void draw_row(Writer& w, int row, Row target, const RenderOptions& opt) {
-  const RowPlans plans = row_plans(w.st, row, target, opt);
+void draw_row(Writer& w, int row, Row target, const PackedPair& packed_rows, const RenderOptions& opt) {
+  const RowPlans plans = row_plans(w.st, row, target, packed_rows, opt);
   if (plans.count == 1) return draw_plan(w, row, target, plans.plan[0]);
   const int from = plans.from;
   const RowSnapshot start(w.st, row, from);
@@ -400,19 +417,40 @@ void clear_for(Writer& w, Row target) {
   w.clear(fill, first_glyph == target + rows * columns ? fill : *first_glyph);
 }
 
+// The text rows of the update packed once for all its trials: as the terminal showed them
+// before it, and as wanted.
+struct PackedScreens {
+  PackedScreen before, wanted;
+
+  PackedScreens(Row shown, Row target) : before(shown), wanted(target) {}
+};
+
 // The whole update after `scroll`, or nothing once it grows past `limit` bytes: output only
-// grows, so such a trial can no longer win.
+// grows, so such a trial can no longer win. `packed` (none before the first clear) gives the
+// text rows packed: after scrolling by k, row r shows what row r + k showed, or blanks.
 std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame& frame,
                                       const Scroll& scroll, const RenderOptions& opt,
-                                      std::size_t limit) {
+                                      std::size_t limit, const PackedScreens* packed) {
   Writer w(st, opt);
   if (!st.known) {
     clear_for(w, target);
   } else if (scroll.lines != 0) {
     w.scroll(scroll.lines, scroll.fill);
   }
+  PackedRow blank_row;
+  if (packed != nullptr && scroll.lines != 0)
+    blank_row.fill(render_detail::packed(w.row_cells(scroll.lines > 0 ? rows - 1 : text_top)[0]));
   for (int r = 0; r < rows; ++r) {
-    if (!rows_equal(w.row_cells(r), target + r * columns)) draw_row(w, r, target + r * columns, opt);
+    if (!rows_equal(w.row_cells(r), target + r * columns)) {
+      const PackedRow* shown = nullptr;
+      const PackedRow* wanted = nullptr;
+      if (packed != nullptr && r >= text_top) {
+        const int source = r + scroll.lines;
+        shown = source >= text_top && source < rows ? &packed->before.row[source] : &blank_row;
+        wanted = &packed->wanted.row[r];
+      }
+      draw_row(w, r, target + r * columns, PackedPair(w.row_cells(r), target + r * columns, shown, wanted), opt);
+    }
     if (w.out.size() > limit) return std::nullopt;
   }
   place_cursor(frame, opt, w);
@@ -433,9 +471,17 @@ std::string finish(std::string out, const RenderOptions& options) {
 std::string render(TerminalState& state, const Frame& frame, const RenderOptions& options) {
   ShownCell target[rows * columns];
   shown_cells(frame.kind, frame.cells, rows * columns, target);
-  std::vector<Scroll> scrolls = state.known ? scroll_candidates(state, target) : std::vector<Scroll>{};
+  int changed_rows = 0;
+  for (int r = text_top; state.known && r < rows; ++r)
+    changed_rows += !rows_equal(state.cells + r * columns, target + r * columns);
+  std::optional<PackedScreens> packed;
+  if (changed_rows >= 2) packed.emplace(state.cells, target);
+  const PackedScreens* screens = packed ? &*packed : nullptr;
+  std::vector<Scroll> scrolls =
+      screens != nullptr ? scroll_candidates(state, target, screens->before, screens->wanted) : std::vector<Scroll>{};
   // Without a scroll to try, the one way is drawn on the state itself.
-  if (scrolls.empty()) return finish(*draw_frame(state, target, frame, {}, options, std::string::npos), options);
+  if (scrolls.empty())
+    return finish(*draw_frame(state, target, frame, {}, options, std::string::npos, screens), options);
   // The scrolls are tried first, so that the bytes of the best bound every later trial. A
   // scroll wins only by fewer bytes than those before it; not scrolling wins a tie. Each
   // trial draws on a copy of the state, in the slot that does not hold the best so far.
@@ -445,7 +491,7 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
   auto attempt = [&](const Scroll& scroll, std::size_t limit) {
     const int slot = best == 0 ? 1 : 0;
     trials[slot] = state;
-    std::optional<std::string> bytes = draw_frame(*trials[slot], target, frame, scroll, options, limit);
+    std::optional<std::string> bytes = draw_frame(*trials[slot], target, frame, scroll, options, limit, screens);
     if (bytes) best = slot, out = std::move(bytes);
   };
   for (const Scroll& scroll : scrolls) attempt(scroll, out ? out->size() - 1 : std::string::npos);
