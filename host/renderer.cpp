@@ -6,6 +6,7 @@
 #include "host/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -146,44 +147,68 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target, const
   return scrolls;
 }
 
-// The cells left to draw in [from, end) if the row's cells from `from` moved by `n` (right
-// when positive, by inserting blanks; left when negative, by deleting cells), for the shifts
-// of up to max_shift cells. The cells exposed by a shift look like `fill`.
+// For each shift of the row's cells by n (right when positive, by inserting blanks; left when
+// negative, by deleting cells; 0: none) of up to max_shift cells, the cells that then differ
+// from the target; of a shifted row only the cells that moved (moved_cells) count.
+class ShiftedDiffs {
+ public:
+  ShiftedDiffs(const PackedRow& shown, const PackedRow& target) {
+    std::uint32_t padded[max_shift + columns + max_shift] = {};  // the shown row, room to move
+    std::copy(shown.begin(), shown.end(), padded + max_shift);
+    for (int n = -max_shift; n <= max_shift; ++n)
+      by_shift_[n + max_shift] = changed_cells(target.data(), padded + max_shift - n);
+  }
+  CellMask operator[](int n) const { return by_shift_[n + max_shift]; }
+
+ private:
+  CellMask by_shift_[2 * max_shift + 1];
+};
+
+// The cells that a shift by `n` of the row's cells from `from` fills with cells of the row:
+// right, the first n cells from `from` are exposed; left, the last -n of the row.
+CellMask moved_cells(int n, int from) {
+  const int moved_from = n > 0 ? std::min(from + n, columns) : from;
+  const int moved_to = n > 0 ? columns : std::max(from, columns + n);
+  return cells_between(moved_from, moved_to);
+}
+
+// The cells left to draw in [from, end) if the row's cells from `from` moved by `n`. The
+// cells exposed by a shift look like `fill`.
 class ShiftCosts {
  public:
-  ShiftCosts(const PackedRow& shown, const PackedRow& target, std::uint32_t fill, int from)
-      : target_(target), from_(from) {
-    std::copy(shown.begin(), shown.end(), padded_ + max_shift);
+  ShiftCosts(const ShiftedDiffs& diffs, const PackedRow& target, std::uint32_t fill, int from)
+      : diffs_(diffs), from_(from) {
     PackedRow fill_row;
     fill_row.fill(fill);
     unlike_fill_ = changed_cells(target.data(), fill_row.data());
   }
 
   int cost(int n, int end = columns) const {
-    // Right: the first n cells from `from` are exposed; left: the last -n of the row.
-    const int moved_from = n > 0 ? std::min(from_ + n, columns) : from_;
-    const int moved_to = n > 0 ? columns : std::max(from_, columns + n);
-    const CellMask moved = changed_cells(target_.data(), padded_ + max_shift - n);
-    const CellMask left = (unlike_fill_ & ~cells_between(moved_from, moved_to)) |
-                          (moved & cells_between(moved_from, moved_to));
+    const CellMask moved = moved_cells(n, from_);
+    const CellMask left = (unlike_fill_ & ~moved) | (diffs_[n] & moved);
     return count_cells(left & cells_between(from_, end));
   }
 
  private:
-  const PackedRow& target_;
-  std::uint32_t padded_[max_shift + columns + max_shift] = {};  // the shown row, room to move
+  const ShiftedDiffs& diffs_;
   CellMask unlike_fill_;
   int from_;
 };
 
-// A row as shown and as wanted, packed: taken from the packed screens of the update when it
-// has them, else packed when first asked for (most rows need no shift costs at all).
+// A row as shown and as wanted, packed, and its shifted differences: taken from the update's
+// own when it has them, else worked out when first asked for (most rows need none).
 class PackedPair {
  public:
-  PackedPair(Row shown, Row target, const PackedRow* shown_packed, const PackedRow* target_packed)
-      : shown_cells_(shown), target_cells_(target), shown_(shown_packed), target_(target_packed) {}
+  PackedPair(Row shown, Row target, const PackedRow* shown_packed, const PackedRow* target_packed,
+             const ShiftedDiffs* diffs)
+      : shown_cells_(shown), target_cells_(target), shown_(shown_packed), target_(target_packed),
+        diffs_(diffs) {}
   const PackedRow& shown() const { return get(shown_, shown_cells_, own_shown_); }
   const PackedRow& target() const { return get(target_, target_cells_, own_target_); }
+  const ShiftedDiffs& diffs() const {
+    if (diffs_ == nullptr) diffs_ = &own_diffs_.emplace(shown(), target());
+    return *diffs_;
+  }
 
  private:
   static const PackedRow& get(const PackedRow*& p, Row cells, PackedRow& own) {
@@ -193,7 +218,9 @@ class PackedPair {
   Row shown_cells_, target_cells_;
   mutable const PackedRow* shown_;
   mutable const PackedRow* target_;
+  mutable const ShiftedDiffs* diffs_;
   mutable PackedRow own_shown_, own_target_;
+  mutable std::optional<ShiftedDiffs> own_diffs_;
 };
 
 // One way of drawing a row: shift its rest by `shift` cells first (0: not), and erase its
@@ -218,6 +245,49 @@ int blank_tail(Row target) {
   return t;
 }
 
+// The fewest bytes that drawing the cells of `m` takes, the cursor on its first: a byte for
+// each, and for each gap between them a byte a cell up to three (rewriting the gap, or a
+// move over it). Fewer cells never take more.
+int least_run_bytes(CellMask m) {
+  if (m == 0) return 0;
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  const int last = high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
+  const CellMask in_gaps = ~m & cells_between(0, last);
+  return count_cells(m) + count_cells((m << 1 | m << 2 | m << 3) & in_gaps);
+}
+
+// The same, or with the cells from `tail` on erased instead by EL (three bytes) at the first
+// of them, whichever is less.
+int least_plan_bytes(CellMask m, int tail) {
+  const int plain = least_run_bytes(m);
+  const CellMask in_tail = m & cells_between(tail, columns);
+  if (in_tail == 0) return plain;
+  return std::min(plain, least_run_bytes((m & ~in_tail) | (in_tail & -in_tail)) - 1 + 3);
+}
+
+// The fewest bytes that any way of drawing the row sends (row_plans), its move into the row
+// and its renditions aside: the cells left to draw by each plan, with or without EL, and
+// three for a shift's CSI. `glyphs` are the target's cells other than blanks: a shift may
+// expose blanks of any look, but never a glyph. Only shifts that row_plans may try count.
+int least_row_bytes(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const RenderOptions& opt) {
+  const CellMask changed = diffs[0];
+  if (changed == 0 || !opt.shift_cells) return least_run_bytes(changed);
+  int least = least_plan_bytes(changed, tail);
+  const int from = count_cells((changed & -changed) - 1);  // the first changed cell
+  if (from >= columns - 1 || least <= 3) return least;
+  const int plain = count_cells(changed);
+  const CellMask from_cursor = CellMask{1} << from;  // a shift leaves the cursor there
+  for (int n = -max_shift; n <= max_shift; ++n) {
+    if (n == 0 || std::abs(n) >= columns - from) continue;
+    const CellMask moved = moved_cells(n, from);
+    const CellMask left = (diffs[n] & moved) | (glyphs & ~moved & cells_between(from, columns));
+    // Fewer than the cells a shift leaves, so a shift that row_plans passes over is skipped.
+    if (count_cells(left) + 4 >= plain) continue;
+    least = std::min(least, 3 + least_plan_bytes(left | from_cursor, tail) - ((left & from_cursor) == 0));
+  }
+  return least;
+}
+
 // Runs of changed cells from `c` (a changed cell, or columns), each positioned anew, or
 // continued over a short unchanged gap when rewriting it is cheaper than the move. Returns
 // the first changed cell at or after `stop` where a run would start or go on (columns when
@@ -229,8 +299,12 @@ int draw_runs(Writer& w, int row, Row target, int c, int stop, std::size_t limit
     w.move_to(row, c);
     for (;;) {
       w.put(row, c, target[c]);
+      ++c;
+      // The changed cells that follow in the same rendition, while the cursor stands on each
+      // (the run goes on over them below, one by one).
+      if (w.st.cursor_exact) c = w.put_run(row, c, stop, target);
       if (w.out.size() > limit) return columns;
-      int next = first_changed(shown, target, ++c);
+      int next = first_changed(shown, target, c);
       if (next == columns) return columns;
       // The next cell changed too and the cursor stands on it: the run goes on, as the
       // costs below would decide.
@@ -286,7 +360,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
   const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
   if (opt.shift_cells && from < columns - 1 && !all_fill) {
-    const ShiftCosts costs(packed_rows.shown(), packed_rows.target(), packed(fill), from);
+    const ShiftCosts costs(packed_rows.diffs(), packed_rows.target(), packed(fill), from);
     int plain = costs.cost(0);
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
@@ -421,9 +495,43 @@ void clear_for(Writer& w, Row target) {
 // before it, and as wanted.
 struct PackedScreens {
   PackedScreen before, wanted;
+  CellMask glyphs[rows];  // of each wanted row, the cells other than blanks
+  int tail[rows];         // of each wanted row, where its blank end begins (blank_tail)
 
-  PackedScreens(Row shown, Row target) : before(shown), wanted(target) {}
+  PackedScreens(Row shown, Row target) : before(shown), wanted(target) {
+    for (int r = text_top; r < rows; ++r) {
+      Row cells = target + r * columns;
+      glyphs[r] = 0;
+      for (int c = 0; c < columns; ++c) glyphs[r] |= static_cast<CellMask>(!is_blank(cells[c])) << c;
+      tail[r] = blank_tail(cells);
+    }
+  }
 };
+
+// For each row, the fewest bytes that drawing it and the rows below it takes (0 where not
+// known).
+using Bounds = std::array<int, rows + 1>;
+
+// The bounds of the text rows, whose packed forms `shown` gives: each row's least bytes,
+// and a byte to reach each row drawn after the first. Counting stops (nothing) as soon as
+// the rows counted exceed `limit`.
+template <typename ShownRow>
+std::optional<Bounds> least_bytes_from(const PackedScreens& packed, const ShownRow& shown,
+                                       const RenderOptions& opt, std::size_t limit,
+                                       std::optional<ShiftedDiffs>* diffs) {
+  Bounds rest{};
+  bool drawn_below = false;
+  for (int r = rows - 1; r >= text_top; --r) {
+    const ShiftedDiffs& row_diffs = diffs[r].emplace(*shown(r), packed.wanted.row[r]);
+    const int least = least_row_bytes(row_diffs, packed.glyphs[r], packed.tail[r], opt);
+    rest[r] = rest[r + 1] + least + (least > 0 && drawn_below ? 1 : 0);
+    if (static_cast<std::size_t>(rest[r]) > limit) return std::nullopt;
+    drawn_below = drawn_below || least > 0;
+  }
+  for (int r = text_top; r-- > 0;) rest[r] = rest[text_top];
+  return rest;
+}
+
 
 // The whole update after `scroll`, or nothing once it grows past `limit` bytes: output only
 // grows, so such a trial can no longer win. `packed` (none before the first clear) gives the
@@ -440,18 +548,28 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
   PackedRow blank_row;
   if (packed != nullptr && scroll.lines != 0)
     blank_row.fill(render_detail::packed(w.row_cells(scroll.lines > 0 ? rows - 1 : text_top)[0]));
+  auto shown_packed = [&](int r) -> const PackedRow* {
+    if (packed == nullptr || r < text_top) return nullptr;
+    const int source = r + scroll.lines;
+    return source >= text_top && source < rows ? &packed->before.row[source] : &blank_row;
+  };
+  // A trial with a bound gives up as soon as the rows still to draw cannot fit in it.
+  Bounds rest{};
+  std::optional<ShiftedDiffs> diffs[rows];
+  if (packed != nullptr && limit != std::string::npos) {
+    if (w.out.size() > limit) return std::nullopt;
+    const std::optional<Bounds> least = least_bytes_from(*packed, shown_packed, opt, limit - w.out.size(), diffs);
+    if (!least) return std::nullopt;
+    rest = *least;
+  }
   for (int r = 0; r < rows; ++r) {
     if (!rows_equal(w.row_cells(r), target + r * columns)) {
-      const PackedRow* shown = nullptr;
-      const PackedRow* wanted = nullptr;
-      if (packed != nullptr && r >= text_top) {
-        const int source = r + scroll.lines;
-        shown = source >= text_top && source < rows ? &packed->before.row[source] : &blank_row;
-        wanted = &packed->wanted.row[r];
-      }
-      draw_row(w, r, target + r * columns, PackedPair(w.row_cells(r), target + r * columns, shown, wanted), opt);
+      const PackedRow* wanted = packed != nullptr && r >= text_top ? &packed->wanted.row[r] : nullptr;
+      const ShiftedDiffs* row_diffs = diffs[r] ? &*diffs[r] : nullptr;
+      draw_row(w, r, target + r * columns,
+               PackedPair(w.row_cells(r), target + r * columns, shown_packed(r), wanted, row_diffs), opt);
     }
-    if (w.out.size() > limit) return std::nullopt;
+    if (w.out.size() + rest[r + 1] > limit) return std::nullopt;
   }
   place_cursor(frame, opt, w);
   if (w.out.size() > limit) return std::nullopt;

@@ -177,6 +177,19 @@ void Writer::put(int row, int column, const ShownCell& cell) {
   st.cursor_column = column + 1 < columns ? column + 1 : -1;
 }
 
+int Writer::put_run(int row, int column, int end, Row target) {
+  ShownCell* shown = row_cells(row);
+  int c = column;
+  while (c < end && shown[c] != target[c] && target[c].ch >= 0x20 && target[c].ch <= 0x7E &&
+         draws_alike(st.rendition, st.rendition_known, target[c])) {
+    out.push_back(static_cast<char>(target[c].ch));
+    shown[c] = target[c];
+    ++c;
+  }
+  if (c > column) st.cursor_column = c < columns ? c : -1;
+  return c;
+}
+
 int Writer::fill_cost(Row target, int from, int to) const {
   int cost = 0;
   Style current = st.rendition;

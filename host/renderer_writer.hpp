@@ -37,6 +37,10 @@ class Writer {
   void style(const Style& s);
   // Writes `cell` at the cursor, which stands at (row, column).
   void put(int row, int column, const ShownCell& cell);
+  // Writes the cells of `target` from `column` (the cursor's, exact) up to `end` that differ
+  // from those shown, are printable ASCII and need no change of rendition, as put would one
+  // by one; returns the first cell not written.
+  int put_run(int row, int column, int end, Row target);
   // Bytes that rewriting cells [from, to) of `target` would take.
   int fill_cost(Row target, int from, int to) const;
 
