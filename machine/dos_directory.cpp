@@ -205,8 +205,45 @@ std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path&
   return describe_one(dir, list, i, drive_root);
 }
 
+namespace {
+
+enum class ShortName { absent, own, shared };
+
+// Whether `dir` holds `host_name`, a valid 8.3 name, and whether that name is its DOS name:
+// it is, unless another name that differs from it only in case sorts before it (see
+// list_names). One pass over the entries, without naming them all: the directories above
+// the current one are looked up this way at every start.
+ShortName short_name_in(const fs::path& dir, std::string_view host_name) {
+  const std::string wanted = dos_names::upper(host_name);
+  bool found = false;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return ShortName::absent;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == host_name) {
+      found = true;
+    } else if (name.size() == wanted.size() && name < host_name && dos_names::upper(name) == wanted) {
+      closedir(d);
+      return ShortName::shared;
+    }
+  }
+  closedir(d);
+  return found ? ShortName::own : ShortName::absent;
+}
+
+}  // namespace
+
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
                                            std::string_view host_name, ListingCache* cache) {
+  if (dos_names::is_valid_short_name(host_name)) {
+    const ShortName short_name = short_name_in(dir, host_name);
+    if (short_name == ShortName::absent) return std::nullopt;
+    if (short_name == ShortName::own) {
+      HostEntry entry = describe(dir, AT_FDCWD, std::string(host_name), drive_root);
+      entry.dos_name = dos_names::upper(host_name);
+      return entry;
+    }
+  }
   const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
   const NamedListing& list = *kept;
   auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);

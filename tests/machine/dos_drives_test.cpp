@@ -68,6 +68,29 @@ TEST_F(DrivesTest, ChangeDirectoryForms) {
   }
 }
 
+// The DOS path of the starting directory: a directory named like one before it but for case
+// takes an alias, as in a listing.
+TEST(StartDirectory, NamesOfTheDirectoriesAbove) {
+  struct Case {
+    std::vector<const char*> siblings;  // created beside "Proj"
+    const char* current;
+  };
+  const Case cases[] = {
+      {{}, "PROJ\\SRC"},
+      {{"PROJ.TXT", "projects", "pro"}, "PROJ\\SRC"},
+      {{"proj"}, "PROJ\\SRC"},  // "Proj" sorts first and keeps the name
+      {{"PROJ"}, "PROJ~1\\SRC"},
+      {{"PROJ", "PrOJ"}, "PROJ~2\\SRC"},
+  };
+  for (const Case& c : cases) {
+    TempDir root;
+    fs::create_directories(root.path() / "Proj" / "src");
+    for (const char* name : c.siblings) fs::create_directories(root.path() / name);
+    auto m = dos_testing::dos_machine(root.path(), root.path() / "Proj" / "src");
+    EXPECT_EQ(current_directory(*m), c.current) << c.siblings.size();
+  }
+}
+
 TEST_F(DrivesTest, EachDriveKeepsItsDirectory) {
   EXPECT_EQ(dos::current_disk(*m), 2);
   EXPECT_EQ(current_directory(*m), "SRC");
