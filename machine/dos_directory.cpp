@@ -192,19 +192,6 @@ std::shared_ptr<const NamedListing> ListingCache::names_of(const fs::path& dir) 
   return listing;
 }
 
-std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
-                                            std::string_view component, ListingCache* cache) {
-  const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
-  const NamedListing& list = *kept;
-  const std::size_t n = list.host_names.size();
-  std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
-                  list.dos_names.begin();
-  for (std::size_t k = 0; i == n && k < n; ++k)
-    if (dos_names::upper(list.host_names[k]) == component) i = k;
-  if (i == n) return std::nullopt;
-  return describe_one(dir, list, i, drive_root);
-}
-
 namespace {
 
 enum class ShortName { absent, own, shared };
@@ -231,7 +218,44 @@ ShortName short_name_in(const fs::path& dir, std::string_view host_name) {
   return found ? ShortName::own : ShortName::absent;
 }
 
+// The first name of `dir` (byte order) that reads `dos_name` once upper-cased.
+std::optional<std::string> first_spelled_like(const fs::path& dir, std::string_view dos_name) {
+  std::optional<std::string> first;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return first;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == dos_name.size() && (!first || name < *first) && dos_names::upper(name) == dos_name)
+      first = std::string(name);
+  }
+  closedir(d);
+  return first;
+}
+
 }  // namespace
+
+std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
+                                            std::string_view component, ListingCache* cache) {
+  // A valid 8.3 name names the first entry (byte order) spelled like it but for case; with
+  // none, it may still be an alias, which only the whole listing tells.
+  if (dos_names::is_valid_short_name(component)) {
+    if (std::optional<std::string> host_name = first_spelled_like(dir, component)) {
+      HostEntry entry = describe(dir, AT_FDCWD, *host_name, drive_root);
+      entry.dos_name = std::string(component);
+      return entry;
+    }
+  }
+  const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
+  const NamedListing& list = *kept;
+  const std::size_t n = list.host_names.size();
+  std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
+                  list.dos_names.begin();
+  for (std::size_t k = 0; i == n && k < n; ++k)
+    if (dos_names::upper(list.host_names[k]) == component) i = k;
+  if (i == n) return std::nullopt;
+  return describe_one(dir, list, i, drive_root);
+}
+
 
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
                                            std::string_view host_name, ListingCache* cache) {

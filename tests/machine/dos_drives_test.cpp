@@ -88,6 +88,12 @@ TEST(StartDirectory, NamesOfTheDirectoriesAbove) {
     for (const char* name : c.siblings) fs::create_directories(root.path() / name);
     auto m = dos_testing::dos_machine(root.path(), root.path() / "Proj" / "src");
     EXPECT_EQ(current_directory(*m), c.current) << c.siblings.size();
+    // Each name leads back to its own directory: only "Proj" has a "src".
+    std::string back = "\\";
+    back += c.current;
+    EXPECT_EQ(dos::change_directory(*m, back), DosError::none);
+    const bool aliased = std::string(c.current).starts_with("PROJ~");
+    EXPECT_EQ(dos::change_directory(*m, "\\PROJ\\SRC"), aliased ? DosError::path_not_found : DosError::none);
   }
 }
 
