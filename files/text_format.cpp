@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
 #include "files/charset.hpp"
@@ -35,6 +39,30 @@ void LineReader::finish(int byte) {
   text_end_offset_ = mark_seen_ ? consumed_ - 1 : consumed_;
 }
 
+namespace {
+
+bool is_stop(char c) { return c == '\n' || c == '\r' || c == static_cast<char>(end_of_text_mark); }
+
+// The offset of the first LF, CR or 1Ah among the `n` bytes from `begin`, or n: sixteen bytes
+// a step where the processor can, since every byte of a file read passes here.
+std::size_t first_stop(const char* begin, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i mark = _mm_set1_epi8(static_cast<char>(end_of_text_mark));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                                      _mm_cmpeq_epi8(bytes, mark));
+    if (const int bits = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+  }
+#endif
+  while (i < n && !is_stop(begin[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
 // Takes the run of ordinary bytes at the buffer position into `line` in one step, up to
 // the line's limit; the byte that stops it (LF, CR, 1Ah, the buffer's end) is left for the
 // byte-wise path.
@@ -43,9 +71,7 @@ void LineReader::take_plain_run(std::string& line) {
   const char* begin = reinterpret_cast<const char*>(buffer_.data()) + buffer_position_;
   std::size_t n = std::min(buffer_length_ - buffer_position_,
                            static_cast<std::size_t>(core::max_text_length) - line.size());
-  for (const char stop : {'\n', '\r', static_cast<char>(end_of_text_mark)}) {
-    if (const void* found = std::memchr(begin, stop, n)) n = static_cast<const char*>(found) - begin;
-  }
+  n = first_stop(begin, n);
   if (n == 0) return;
   line.append(begin, n);
   buffer_position_ += n;

@@ -100,7 +100,7 @@ TEST(TextFormat, RoundTripsThroughLinesAtEveryChunkSize) {
 // Lines are split at the first LF, CR LF or end mark at any position of a short line, and a
 // lone CR stays in the line.
 TEST(TextFormat, LineEndsAreFoundAtEveryPosition) {
-  for (std::size_t at = 0; at < 20; ++at) {
+  for (std::size_t at = 0; at < 40; ++at) {
     const std::string head(at, 'x');
     SCOPED_TRACE("at " + std::to_string(at));
     LineReader lf(string_source(head + "\nrest\n", 2048));
