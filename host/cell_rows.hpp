@@ -85,6 +85,40 @@ inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* t
 }
 #endif
 
+// The bits of a packed cell that tell a blank (is_blank): the glyph, underline and reverse.
+constexpr std::uint32_t blank_bits = 0xFFu | 1u << 25 | 1u << 26;
+
+#if defined(__SSE2__)
+// Bit c set where cell c of the row, its bits `bits` taken, equals `value`.
+inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(bits));
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(value));
+  auto compare = [&](int c) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+    return _mm_cmpeq_epi32(_mm_and_si128(a, mask), wanted);
+  };
+  CellMask found = 0;
+  for (int c = 0; c < columns; c += 16) {
+    const __m128i low = _mm_packs_epi32(compare(c), compare(c + 4));
+    const __m128i high = _mm_packs_epi32(compare(c + 8), compare(c + 12));
+    const auto hits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    found |= static_cast<CellMask>(hits) << c;
+  }
+  return found;
+}
+#else
+inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
+  CellMask m = 0;
+  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>((row[c] & bits) == value) << c;
+  return m;
+}
+#endif
+
+// Bit c set where cell c of the row is a glyph, not a blank.
+inline CellMask glyph_cells(const PackedRow& row) {
+  return ~cells_where(row.data(), blank_bits, ' ') & ((CellMask{1} << columns) - 1);
+}
+
 // Bits set. Without the processor's own instruction in the baseline instruction set,
 // std::popcount is a library call; this stays inline.
 inline int count_bits(std::uint64_t x) {
@@ -112,6 +146,20 @@ inline int row_cost(const PackedRow& shown, const PackedRow& target) {
 inline CellMask cells_between(int a, int b) {
   auto below = [](int n) { return (CellMask{1} << n) - 1; };
   return a < b ? below(b) & ~below(a) : 0;
+}
+
+// The highest cell set in `m` (not empty).
+inline int last_cell(CellMask m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
+}
+
+// Where the row's end of blanks like its last cell begins (columns when it ends in a glyph).
+inline int blank_tail(const PackedRow& row) {
+  const std::uint32_t last = row[columns - 1];
+  if ((last & blank_bits) != ' ') return columns;
+  const CellMask unlike_end = ~cells_where(row.data(), 0xFFFFFFFFu, last) & ((CellMask{1} << columns) - 1);
+  return unlike_end == 0 ? 0 : last_cell(unlike_end) + 1;
 }
 
 }  // namespace host::render_detail

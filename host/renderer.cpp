@@ -238,21 +238,13 @@ int first_changed(Row shown, Row target, int from) {
   return from;
 }
 
-// Where the row's end of blanks of one look begins (columns when it ends in a glyph).
-int blank_tail(Row target) {
-  int t = columns;
-  while (t > 0 && is_blank(target[t - 1]) && target[t - 1] == target[columns - 1]) --t;
-  return t;
-}
 
 // The fewest bytes that drawing the cells of `m` takes, the cursor on its first: a byte for
 // each, and for each gap between them a byte a cell up to three (rewriting the gap, or a
 // move over it). Fewer cells never take more.
 int least_run_bytes(CellMask m) {
   if (m == 0) return 0;
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  const int last = high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
-  const CellMask in_gaps = ~m & cells_between(0, last);
+  const CellMask in_gaps = ~m & cells_between(0, last_cell(m));
   return count_cells(m) + count_cells((m << 1 | m << 2 | m << 3) & in_gaps);
 }
 
@@ -348,7 +340,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   Row shown = st.cells + row * columns;
   // EL, too, reaches past column 80; on a wider terminal it would colour what lies right of
   // the screen.
-  const int tail = opt.shift_cells ? blank_tail(target) : columns;
+  const int tail = opt.shift_cells ? blank_tail(packed_rows.target()) : columns;
   struct Shift {
     int estimate = 0, cells = 0;
     int before_tail = 0, in_tail = 0;  // cells left to draw before the blank end and in it
@@ -500,10 +492,8 @@ struct PackedScreens {
 
   PackedScreens(Row shown, Row target) : before(shown), wanted(target) {
     for (int r = text_top; r < rows; ++r) {
-      Row cells = target + r * columns;
-      glyphs[r] = 0;
-      for (int c = 0; c < columns; ++c) glyphs[r] |= static_cast<CellMask>(!is_blank(cells[c])) << c;
-      tail[r] = blank_tail(cells);
+      glyphs[r] = glyph_cells(wanted.row[r]);
+      tail[r] = blank_tail(wanted.row[r]);
     }
   }
 };
