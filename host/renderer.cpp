@@ -350,7 +350,8 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   int from = first_changed(shown, target, 0);
   ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
   // Shifting a row that is all `fill` from `from` on changes nothing: no shift can help.
-  const bool all_fill = std::all_of(shown + from, shown + columns, [&](const ShownCell& c) { return c == fill; });
+  const CellMask like_fill = cells_where(packed_rows.shown().data(), 0xFFFFFFFFu, packed(fill));
+  const bool all_fill = (~like_fill & cells_between(from, columns)) == 0;
   if (opt.shift_cells && from < columns - 1 && !all_fill) {
     const ShiftCosts costs(packed_rows.diffs(), packed_rows.target(), packed(fill), from);
     int plain = costs.cost(0);
@@ -381,6 +382,11 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   return plans;
 }
 
+// The output of a row's trials, kept from row to row so that it is allocated once.
+struct RowTrialBuffers {
+  std::string trial, best;
+};
+
 // What drawing a row changes in the terminal state: its modes and that row's cells from the
 // first that the drawing may change.
 struct RowSnapshot {
@@ -388,6 +394,7 @@ struct RowSnapshot {
   ShownCell cells[columns];
   int row, from;
 
+  RowSnapshot(int row_, int from_) : row(row_), from(from_) {}
   RowSnapshot(const TerminalState& st, int row_, int from_) : row(row_), from(from_) { take(st); }
   void take(const TerminalState& st) {
     modes = st;
@@ -403,13 +410,15 @@ struct RowSnapshot {
 // tried from the same start; only the row and the modes need putting back between the
 // trials, and a trial stops once it has sent as many bytes as the best so far. A plan with
 // EL draws as the same shift without it up to the row's blank end: that part is drawn once.
-void draw_row(Writer& w, int row, Row target, const PackedPair& packed_rows, const RenderOptions& opt) {
+void draw_row(Writer& w, int row, Row target, const PackedPair& packed_rows, const RenderOptions& opt,
+              RowTrialBuffers& buffers) {
   const RowPlans plans = row_plans(w.st, row, target, packed_rows, opt);
   if (plans.count == 1) return draw_plan(w, row, target, plans.plan[0]);
   const int from = plans.from;
   const RowSnapshot start(w.st, row, from);
-  RowSnapshot best = start;
-  std::string best_out;
+  RowSnapshot best(row, from);  // taken by the first plan drawn, which nothing rules out
+  std::string& best_out = buffers.best;
+  best_out.clear();
   bool have_best = false;
   auto limit = [&] { return have_best ? best_out.size() - 1 : std::string::npos; };
   auto offer = [&](const std::string& out) {
@@ -418,7 +427,8 @@ void draw_row(Writer& w, int row, Row target, const PackedPair& packed_rows, con
     best_out.assign(out);
     have_best = true;
   };
-  Writer tw(w.st, opt);  // one for every trial, so that its buffer is allocated once
+  Writer tw(w.st, opt);  // one for every trial
+  tw.out.swap(buffers.trial);
   // Once a plan has been drawn, one that cannot send fewer bytes is not tried.
   auto hopeless = [&](const RowPlan& plan) {
     return have_best && w.move_cost(row, from) + plan.least >= static_cast<int>(best_out.size());
@@ -450,6 +460,7 @@ void draw_row(Writer& w, int row, Row target, const PackedPair& packed_rows, con
   }
   best.restore(w.st);
   w.out += best_out;
+  buffers.trial.swap(tw.out);
 }
 
 std::string cursor_shape_bytes(CursorShape shape, bool steady) {
@@ -528,7 +539,8 @@ std::optional<Bounds> least_bytes_from(const PackedScreens& packed, const ShownR
 // text rows packed: after scrolling by k, row r shows what row r + k showed, or blanks.
 std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame& frame,
                                       const Scroll& scroll, const RenderOptions& opt,
-                                      std::size_t limit, const PackedScreens* packed) {
+                                      std::size_t limit, const PackedScreens* packed,
+                                      RowTrialBuffers& buffers) {
   Writer w(st, opt);
   if (!st.known) {
     clear_for(w, target);
@@ -557,7 +569,8 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
       const PackedRow* wanted = packed != nullptr && r >= text_top ? &packed->wanted.row[r] : nullptr;
       const ShiftedDiffs* row_diffs = diffs[r] ? &*diffs[r] : nullptr;
       draw_row(w, r, target + r * columns,
-               PackedPair(w.row_cells(r), target + r * columns, shown_packed(r), wanted, row_diffs), opt);
+               PackedPair(w.row_cells(r), target + r * columns, shown_packed(r), wanted, row_diffs), opt,
+               buffers);
     }
     if (w.out.size() + rest[r + 1] > limit) return std::nullopt;
   }
@@ -585,11 +598,12 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
   std::optional<PackedScreens> packed;
   if (changed_rows >= 2) packed.emplace(state.cells, target);
   const PackedScreens* screens = packed ? &*packed : nullptr;
+  RowTrialBuffers buffers;
   std::vector<Scroll> scrolls =
       screens != nullptr ? scroll_candidates(state, target, screens->before, screens->wanted) : std::vector<Scroll>{};
   // Without a scroll to try, the one way is drawn on the state itself.
   if (scrolls.empty())
-    return finish(*draw_frame(state, target, frame, {}, options, std::string::npos, screens), options);
+    return finish(*draw_frame(state, target, frame, {}, options, std::string::npos, screens, buffers), options);
   // The scrolls are tried first, so that the bytes of the best bound every later trial. A
   // scroll wins only by fewer bytes than those before it; not scrolling wins a tie. Each
   // trial draws on a copy of the state, in the slot that does not hold the best so far.
@@ -599,7 +613,7 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
   auto attempt = [&](const Scroll& scroll, std::size_t limit) {
     const int slot = best == 0 ? 1 : 0;
     trials[slot] = state;
-    std::optional<std::string> bytes = draw_frame(*trials[slot], target, frame, scroll, options, limit, screens);
+    std::optional<std::string> bytes = draw_frame(*trials[slot], target, frame, scroll, options, limit, screens, buffers);
     if (bytes) best = slot, out = std::move(bytes);
   };
   for (const Scroll& scroll : scrolls) attempt(scroll, out ? out->size() - 1 : std::string::npos);
