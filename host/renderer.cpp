@@ -71,6 +71,18 @@ BlankTally tally_blanks(const ShownCell* cells, int count) {
   return tally;
 }
 
+// The same of one row, whose packed cells `packed` are: at once when its blanks all look alike
+// (in program text they mostly do).
+BlankTally tally_row_blanks(Row cells, const PackedRow& packed) {
+  const CellMask blanks = cells_where(packed.data(), blank_bits, ' ');
+  if (blanks == 0) return {};
+  const int first = count_cells((blanks & -blanks) - 1);
+  if ((blanks & ~cells_where(packed.data(), 0xFFFFFFFFu, packed[first])) != 0) return tally_blanks(cells, columns);
+  BlankTally tally;
+  tally.add(cells[first].style, count_cells(blanks));
+  return tally;
+}
+
 // The most common look of the blanks among `count` cells from `cells`, so erasing with it
 // leaves the fewest cells to draw; `fallback` when there are none.
 Style common_blank(const ShownCell* cells, int count, const Style& fallback) {
@@ -82,11 +94,11 @@ Style common_blank(const ShownCell* cells, int count, const Style& fallback) {
 // tallied once; a tally of rows in order is the sum of theirs, looks in order of appearance.
 class ScrollFills {
  public:
-  ScrollFills(Row target, const Style& fallback) {
+  ScrollFills(Row target, const PackedScreen& packed, const Style& fallback) {
     BlankTally by_row[rows];
     bool dropped = false;
     for (int r = text_top; r < rows; ++r) {
-      by_row[r] = tally_blanks(target + r * columns, columns);
+      by_row[r] = tally_row_blanks(target + r * columns, packed.row[r]);
       dropped = dropped || by_row[r].dropped;
     }
     for (int k = -max_scroll; k <= max_scroll; ++k) {
@@ -134,7 +146,7 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target, const
   for (int r = text_top; r < rows; ++r) before += row_cost(shown.row[r], wanted.row[r]);
   if (before <= scroll_overhead) return {};
   std::vector<std::pair<int, int>> found;  // estimate, lines
-  const ScrollFills fills(target, st.rendition);
+  const ScrollFills fills(target, wanted, st.rendition);
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
     int cost = scroll_estimate(shown, wanted, k, fills(k), before);
