@@ -147,10 +147,17 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target, const
   if (before <= scroll_overhead) return {};
   std::vector<std::pair<int, int>> found;  // estimate, lines
   const ScrollFills fills(target, wanted, st.rendition);
+  // Once `tried` scrolls are found, a later one (more lines, so it loses a tie) must be
+  // estimated below the last of the best of them.
+  int bound = before;
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
-    int cost = scroll_estimate(shown, wanted, k, fills(k), before);
-    if (cost < before) found.emplace_back(cost, k);
+    const int cost = scroll_estimate(shown, wanted, k, fills(k), bound);
+    if (cost >= bound) continue;
+    found.emplace_back(cost, k);
+    if (found.size() < tried) continue;
+    std::nth_element(found.begin(), found.begin() + (tried - 1), found.end());
+    bound = found[tried - 1].first;
   }
   std::sort(found.begin(), found.end());
   std::vector<Scroll> scrolls;
