@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -364,7 +365,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     int estimate = 0, cells = 0;
     int before_tail = 0, in_tail = 0;  // cells left to draw before the blank end and in it
   };
-  Shift shifts[2 * max_shift + 1] = {{}};
+  Shift shifts[2 * max_shift + 1];  // [0]: no shift
   int found = 1;
   int from = first_changed(shown, target, 0);
   ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
@@ -410,18 +411,21 @@ struct RowTrialBuffers {
 // first that the drawing may change.
 struct RowSnapshot {
   TerminalModes modes;
-  ShownCell cells[columns];
+  std::uint64_t cells[columns];  // as words: left uninitialised where no cell is kept
   int row, from;
 
   RowSnapshot(int row_, int from_) : row(row_), from(from_) {}
   RowSnapshot(const TerminalState& st, int row_, int from_) : row(row_), from(from_) { take(st); }
   void take(const TerminalState& st) {
     modes = st;
+    static_assert(sizeof(ShownCell) == sizeof(std::uint64_t));
     std::memcpy(cells + from, st.cells + row * columns + from, sizeof(ShownCell) * (columns - from));
   }
   void restore(TerminalState& st) const {
     static_cast<TerminalModes&>(st) = modes;
-    std::memcpy(st.cells + row * columns + from, cells + from, sizeof(ShownCell) * (columns - from));
+    static_assert(std::is_trivially_copyable_v<ShownCell>);
+    std::memcpy(static_cast<void*>(st.cells + row * columns + from), cells + from,
+                sizeof(ShownCell) * (columns - from));
   }
 };
 
