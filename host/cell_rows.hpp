@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include "host/renderer_writer.hpp"
 
@@ -119,13 +122,38 @@ inline CellMask glyph_cells(const PackedRow& row) {
   return ~cells_where(row.data(), blank_bits, ' ') & ((CellMask{1} << columns) - 1);
 }
 
-// Bits set. Without the processor's own instruction in the baseline instruction set,
-// std::popcount is a library call; this stays inline.
-inline int count_bits(std::uint64_t x) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+// Whether the processor counts bits itself (POPCNT): every x86-64 processor of the last
+// fifteen years does, but the baseline instruction set the programs are built for lacks it.
+inline const bool processor_counts_bits = [] {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_POPCNT) != 0;
+}();
+#endif
+
+// Bits set, counted inline: std::popcount is a library call where the instruction set built
+// for lacks the processor's own instruction (POPCNT).
+inline int count_bits_inline(std::uint64_t x) {
   x = x - ((x >> 1) & 0x5555555555555555ull);
   x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
   return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Bits set: by the processor's instruction where it has it.
+inline int count_bits(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(x);
+#else
+#if defined(__x86_64__)
+  if (processor_counts_bits) {
+    std::uint64_t n;
+    asm("popcnt %1, %0" : "=r"(n) : "rm"(x) : "cc");
+    return static_cast<int>(n);
+  }
+#endif
+  return count_bits_inline(x);
+#endif
 }
 
 inline int count_cells(CellMask m) {
