@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,6 +49,20 @@ inline PackedRow packed_row(Row cells) {
     for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
   }
   return row;
+}
+
+// Copies `count` cells (as 64-bit words) sixteen bytes a step: the compiler makes a short
+// copy of unknown length a string move, whose start-up costs more than such a copy.
+template <typename To, typename From>
+inline void copy_words(To* to, const From* from, int count) {
+  static_assert(sizeof(To) == 8 && sizeof(From) == 8 && std::is_trivially_copyable_v<To> &&
+                std::is_trivially_copyable_v<From>);
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 2 <= count; i += 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+  if (i < count) std::memcpy(static_cast<void*>(to + i), from + i, 8);
 }
 
 // The text area's rows packed, for comparing many pairs of them.

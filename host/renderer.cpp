@@ -362,10 +362,11 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   // the screen.
   const int tail = opt.shift_cells ? blank_tail(packed_rows.target()) : columns;
   struct Shift {
-    int estimate = 0, cells = 0;
-    int before_tail = 0, in_tail = 0;  // cells left to draw before the blank end and in it
+    int estimate, cells;
+    int before_tail, in_tail;  // cells left to draw before the blank end and in it
   };
-  Shift shifts[2 * max_shift + 1];  // [0]: no shift
+  Shift shifts[2 * max_shift + 1];  // [0]: no shift; filled as found
+  shifts[0] = {0, 0, 0, 0};
   int found = 1;
   int from = first_changed(shown, target, 0);
   ShownCell fill = erased(is_blank(target[columns - 1]) ? target[columns - 1].style : st.rendition);
@@ -378,7 +379,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     for (int n = -max_shift; n <= max_shift; ++n) {
       if (n == 0 || std::abs(n) >= columns - from) continue;
       int cost = costs.cost(n);
-      if (cost + 4 < plain) shifts[found++] = {cost, n};
+      if (cost + 4 < plain) shifts[found++] = {cost, n, 0, 0};
     }
     std::sort(shifts + 1, shifts + found, [](const Shift& a, const Shift& b) {
       return std::pair(a.estimate, a.cells) < std::pair(b.estimate, b.cells);
@@ -418,14 +419,11 @@ struct RowSnapshot {
   RowSnapshot(const TerminalState& st, int row_, int from_) : row(row_), from(from_) { take(st); }
   void take(const TerminalState& st) {
     modes = st;
-    static_assert(sizeof(ShownCell) == sizeof(std::uint64_t));
-    std::memcpy(cells + from, st.cells + row * columns + from, sizeof(ShownCell) * (columns - from));
+    copy_words(cells + from, st.cells + row * columns + from, columns - from);
   }
   void restore(TerminalState& st) const {
     static_cast<TerminalModes&>(st) = modes;
-    static_assert(std::is_trivially_copyable_v<ShownCell>);
-    std::memcpy(static_cast<void*>(st.cells + row * columns + from), cells + from,
-                sizeof(ShownCell) * (columns - from));
+    copy_words(st.cells + row * columns + from, cells + from, columns - from);
   }
 };
 
