@@ -39,15 +39,29 @@ inline std::uint32_t packed(const ShownCell& c) {
          std::uint32_t{s.underline} << 25 | std::uint32_t{s.reverse} << 26 | std::uint32_t{c.known} << 27;
 }
 
+// Packs the row's cells into `row`: on SSE2 four cells a step, as packed_word does.
+inline void pack_row(Row cells, PackedRow& row) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    const __m128i low_bits = _mm_set1_epi64x(7);
+    auto two = [&](int c) {  // cells c and c + 1: each packed word in the low half of its lane
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c));
+      const __m128i high = _mm_srli_epi64(v, 32);
+      const __m128i folded = _mm_or_si128(_mm_or_si128(high, _mm_srli_epi64(high, 7)), _mm_srli_epi64(high, 14));
+      const __m128i packed = _mm_or_si128(v, _mm_slli_epi64(_mm_and_si128(folded, low_bits), 25));
+      return _mm_shuffle_epi32(packed, _MM_SHUFFLE(2, 0, 2, 0));
+    };
+    for (int c = 0; c < columns; c += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + c), _mm_unpacklo_epi64(two(c), two(c + 2)));
+    return;
+  }
+#endif
+  for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
+}
+
 inline PackedRow packed_row(Row cells) {
   PackedRow row;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t words[columns];  // as words, the compiler packs several cells at a time
-    std::memcpy(words, cells, sizeof words);
-    for (int c = 0; c < columns; ++c) row[c] = packed_word(words[c]);
-  } else {
-    for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
-  }
+  pack_row(cells, row);
   return row;
 }
 
@@ -70,7 +84,7 @@ struct PackedScreen {
   PackedRow row[rows];
 
   explicit PackedScreen(Row cells) {
-    for (int r = text_top; r < rows; ++r) row[r] = packed_row(cells + r * columns);
+    for (int r = text_top; r < rows; ++r) pack_row(cells + r * columns, row[r]);
   }
 };
 

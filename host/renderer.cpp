@@ -232,7 +232,7 @@ class PackedPair {
 
  private:
   static const PackedRow& get(const PackedRow*& p, Row cells, PackedRow& own) {
-    if (p == nullptr) own = packed_row(cells), p = &own;
+    if (p == nullptr) pack_row(cells, own), p = &own;
     return *p;
   }
   Row shown_cells_, target_cells_;
