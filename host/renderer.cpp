@@ -173,8 +173,10 @@ std::vector<Scroll> scroll_candidates(const TerminalState& st, Row target, const
 class ShiftedDiffs {
  public:
   ShiftedDiffs(const PackedRow& shown, const PackedRow& target) {
-    std::uint32_t padded[max_shift + columns + max_shift] = {};  // the shown row, room to move
+    std::uint32_t padded[max_shift + columns + max_shift];  // the shown row, room to move
+    std::fill_n(padded, max_shift, 0u);  // unlike every wanted cell, whose `known` bit is set
     std::copy(shown.begin(), shown.end(), padded + max_shift);
+    std::fill_n(padded + max_shift + columns, max_shift, 0u);
     for (int n = -max_shift; n <= max_shift; ++n)
       by_shift_[n + max_shift] = changed_cells(target.data(), padded + max_shift - n);
   }
