@@ -230,14 +230,14 @@ void Writer::shift(int row, int from, int n, const ShownCell& fill, const ShownC
   move_to(row, from);
   set_erase_rendition(fill, next);
   append_csi(out, std::abs(n), n > 0 ? '@' : 'P');
+  // In place: inserting moves cells right, so the row is walked from its end; deleting from
+  // `from` on. Each cell is read before it is overwritten.
   ShownCell* shown = row_cells(row);
-  ShownCell moved[columns];
-  std::copy(shown, shown + columns, moved);
   const ShownCell blank = erased(st.rendition);
-  for (int c = from; c < columns; ++c) {
-    int source = c - n;
-    bool exposed = n > 0 ? c < from + n : source >= columns;
-    shown[c] = exposed ? blank : moved[source];
+  if (n > 0) {
+    for (int c = columns - 1; c >= from; --c) shown[c] = c < from + n ? blank : shown[c - n];
+  } else {
+    for (int c = from; c < columns; ++c) shown[c] = c - n >= columns ? blank : shown[c - n];
   }
 }
 
