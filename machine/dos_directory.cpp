@@ -74,10 +74,21 @@ bool is_inside(const fs::path& path, const fs::path& root) {
   return std::next(root_end) == root.end() && root_end->empty();
 }
 
+const std::vector<std::string>& NamedListing::dos_names() const {
+  if (!assigned_) dos_names_ = dos_names::assign_dos_names(host_names), assigned_ = true;
+  return dos_names_;
+}
+
+std::string NamedListing::dos_name(std::size_t i) const {
+  const bool first_of_spelling = i == 0 || upper_names[i - 1] != upper_names[i];
+  if (!assigned_ && first_of_spelling && dos_names::is_valid_short_name(host_names[i])) return upper_names[i];
+  return dos_names()[i];
+}
+
 namespace {
 
-// The names of `dir` in listing order and their DOS names, without a stat: the DOS names
-// depend on the names alone.
+// The names of `dir` in listing order, without a stat: the DOS names depend on the names
+// alone.
 NamedListing list_names(const fs::path& dir) {
   NamedListing list;
   // An unreadable directory lists as empty.
@@ -94,8 +105,11 @@ NamedListing list_names(const fs::path& dir) {
   keyed.reserve(list.host_names.size());
   for (std::string& name : list.host_names) keyed.emplace_back(dos_names::upper(name), std::move(name));
   std::sort(keyed.begin(), keyed.end());
-  for (std::size_t i = 0; i < keyed.size(); ++i) list.host_names[i] = std::move(keyed[i].second);
-  list.dos_names = dos_names::assign_dos_names(list.host_names);
+  list.upper_names.resize(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    list.upper_names[i] = std::move(keyed[i].first);
+    list.host_names[i] = std::move(keyed[i].second);
+  }
   return list;
 }
 
@@ -103,7 +117,7 @@ NamedListing list_names(const fs::path& dir) {
 HostEntry describe_one(const fs::path& dir, const NamedListing& list, std::size_t i,
                        const fs::path& drive_root) {
   HostEntry entry = describe(dir, AT_FDCWD, list.host_names[i], drive_root);
-  entry.dos_name = list.dos_names[i];
+  entry.dos_name = list.dos_name(i);
   return entry;
 }
 
@@ -115,7 +129,7 @@ std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& 
   std::vector<HostEntry> entries;
   for (std::size_t i = 0; i < list.host_names.size(); ++i) {
     entries.push_back(describe(dir, dir_fd, list.host_names[i], drive_root));
-    entries.back().dos_name = list.dos_names[i];
+    entries.back().dos_name = list.dos_names()[i];
   }
   if (dir_fd >= 0) close(dir_fd);
   return entries;
@@ -192,64 +206,21 @@ std::shared_ptr<const NamedListing> ListingCache::names_of(const fs::path& dir) 
   return listing;
 }
 
-namespace {
-
-enum class ShortName { absent, own, shared };
-
-// Whether `dir` holds `host_name`, a valid 8.3 name, and whether that name is its DOS name:
-// it is, unless another name that differs from it only in case sorts before it (see
-// list_names). One pass over the entries, without naming them all: the directories above
-// the current one are looked up this way at every start.
-ShortName short_name_in(const fs::path& dir, std::string_view host_name) {
-  const std::string wanted = dos_names::upper(host_name);
-  bool found = false;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return ShortName::absent;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name == host_name) {
-      found = true;
-    } else if (name.size() == wanted.size() && name < host_name && dos_names::upper(name) == wanted) {
-      closedir(d);
-      return ShortName::shared;
-    }
-  }
-  closedir(d);
-  return found ? ShortName::own : ShortName::absent;
-}
-
-// The first name of `dir` (byte order) that reads `dos_name` once upper-cased.
-std::optional<std::string> first_spelled_like(const fs::path& dir, std::string_view dos_name) {
-  std::optional<std::string> first;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return first;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name.size() == dos_name.size() && (!first || name < *first) && dos_names::upper(name) == dos_name)
-      first = std::string(name);
-  }
-  closedir(d);
-  return first;
-}
-
-}  // namespace
 
 std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
                                             std::string_view component, ListingCache* cache) {
-  // A valid 8.3 name names the first entry (byte order) spelled like it but for case; with
-  // none, it may still be an alias, which only the whole listing tells.
-  if (dos_names::is_valid_short_name(component)) {
-    if (std::optional<std::string> host_name = first_spelled_like(dir, component)) {
-      HostEntry entry = describe(dir, AT_FDCWD, *host_name, drive_root);
-      entry.dos_name = std::string(component);
-      return entry;
-    }
-  }
   const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
   const NamedListing& list = *kept;
   const std::size_t n = list.host_names.size();
-  std::size_t i = std::find(list.dos_names.begin(), list.dos_names.end(), component) -
-                  list.dos_names.begin();
+  // A valid 8.3 name is the DOS name of the first of the names spelled like it but for
+  // case; with none, it may still be an alias, which only the DOS names tell.
+  if (dos_names::is_valid_short_name(component)) {
+    const auto first = std::lower_bound(list.upper_names.begin(), list.upper_names.end(), component);
+    if (first != list.upper_names.end() && *first == component)
+      return describe_one(dir, list, static_cast<std::size_t>(first - list.upper_names.begin()), drive_root);
+  }
+  const std::vector<std::string>& dos = list.dos_names();
+  std::size_t i = std::find(dos.begin(), dos.end(), component) - dos.begin();
   for (std::size_t k = 0; i == n && k < n; ++k)
     if (dos_names::upper(list.host_names[k]) == component) i = k;
   if (i == n) return std::nullopt;
@@ -259,15 +230,6 @@ std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path&
 
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
                                            std::string_view host_name, ListingCache* cache) {
-  if (dos_names::is_valid_short_name(host_name)) {
-    const ShortName short_name = short_name_in(dir, host_name);
-    if (short_name == ShortName::absent) return std::nullopt;
-    if (short_name == ShortName::own) {
-      HostEntry entry = describe(dir, AT_FDCWD, std::string(host_name), drive_root);
-      entry.dos_name = dos_names::upper(host_name);
-      return entry;
-    }
-  }
   const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
   const NamedListing& list = *kept;
   auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);

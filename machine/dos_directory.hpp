@@ -37,9 +37,22 @@ struct HostEntry {
 };
 
 // The names of one host directory in listing order and the DOS name of each.
-struct NamedListing {
+// The names of a directory in listing order (by upper case, then byte order), and their DOS
+// names. Most lookups need only the names: the DOS names (aliases among them) are worked
+// out when first asked for.
+class NamedListing {
+ public:
   std::vector<std::string> host_names;
-  std::vector<std::string> dos_names;
+  std::vector<std::string> upper_names;  // of host_names, upper-cased: the listing's order
+
+  const std::vector<std::string>& dos_names() const;
+  // The DOS name of name i: a valid 8.3 name that no name like it but for case comes before
+  // is its own, without working out the others.
+  std::string dos_name(std::size_t i) const;
+
+ private:
+  mutable std::vector<std::string> dos_names_;
+  mutable bool assigned_ = false;
 };
 
 // Name listings of host directories kept between lookups, so that walking a path does not
