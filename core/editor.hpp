@@ -28,7 +28,7 @@ struct LineStore {
   // fit and a block's place without walking the whole list. The list stays the truth.
   std::vector<machine::LinearAddress> bucket_first;  // first free block starting in the bucket
   std::vector<std::uint32_t> bucket_largest;         // largest of them, bytes
-  std::vector<std::uint32_t> group_largest;          // largest over a group of buckets
+  std::vector<std::uint32_t> group_largest;          // no bucket of the group has more; 0: empty
 };
 
 // The mode of a buffer, in the order of the status line's mode names.

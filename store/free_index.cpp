@@ -47,12 +47,15 @@ void refresh_group(LineStore& s, std::size_t bucket) {
   s.group_largest[bucket / group_size] = static_cast<std::uint32_t>(largest);
 }
 
+// The group's figure is only raised here: a bucket whose blocks shrank (a line stored at each
+// step while a file is read) leaves it high until a search finds it stale.
 void refresh_bucket(LineStore& s, std::size_t bucket) {
   std::uint32_t largest = 0;
   for (LinearAddress b = s.bucket_first[bucket]; b != 0; b = next_in_bucket(s, b, bucket))
     largest = std::max(largest, size_of(s, b));
   s.bucket_largest[bucket] = largest;
-  refresh_group(s, bucket);
+  std::uint32_t& group = s.group_largest[bucket / group_size];
+  group = std::max(group, largest);
 }
 
 void note_size(LineStore& s, std::size_t bucket, std::uint32_t size) {
@@ -108,14 +111,20 @@ void index_shrank(LineStore& s, LinearAddress block, std::uint32_t old_size_byte
   if (old_size_bytes >= s.bucket_largest[bucket]) refresh_bucket(s, bucket);
 }
 
-LinearAddress index_first_fit(const LineStore& s, std::uint32_t request) {
+LinearAddress index_first_fit(LineStore& s, std::uint32_t request) {
   for (std::size_t g = 0; g < s.group_largest.size(); ++g) {
     if (s.group_largest[g] < request) continue;
     const std::size_t last = std::min((g + 1) * group_size, s.bucket_largest.size());
     for (std::size_t bucket = g * group_size; bucket < last; ++bucket)
       if (s.bucket_largest[bucket] >= request) return fit_in_bucket(s, bucket, request);
+    refresh_group(s, g * group_size);  // the figure was stale: none fits after all
   }
   return 0;
+}
+
+std::uint32_t index_largest(const LineStore& s) {
+  if (s.bucket_largest.empty()) return 0;
+  return *std::max_element(s.bucket_largest.begin(), s.bucket_largest.end());
 }
 
 LinearAddress index_node_before(const LineStore& s, LinearAddress block) {

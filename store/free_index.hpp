@@ -1,8 +1,9 @@
 // An index over the line store's free list, so that first fit and the place of a released
 // block take a few steps instead of a walk over every free block. The region is cut into
 // buckets of 1 KiB by address; each knows the first free block that starts in it and the
-// largest such block, and groups of buckets know their largest. The free list in memory stays
-// the truth: the allocator tells the index of every change right after making it.
+// largest such block, and groups of buckets a size that none of theirs exceeds (their largest,
+// or more since blocks shrank: made exact when a search finds it stale). The free list in
+// memory stays the truth: the allocator tells the index of every change right after making it.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,9 @@ void index_grew(LineStore& s, machine::LinearAddress block);
 void index_shrank(LineStore& s, machine::LinearAddress block, std::uint32_t old_size_bytes);
 
 // The first free block in address order of at least `request` bytes, or 0.
-machine::LinearAddress index_first_fit(const LineStore& s, std::uint32_t request);
+machine::LinearAddress index_first_fit(LineStore& s, std::uint32_t request);
+// The largest free block's size.
+std::uint32_t index_largest(const LineStore& s);
 // The last free block below `block`, or the list head when there is none.
 machine::LinearAddress index_node_before(const LineStore& s, machine::LinearAddress block);
 

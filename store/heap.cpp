@@ -127,10 +127,7 @@ std::uint32_t block_size(const LineStore& s, machine::LinearAddress block) {
   return s.machine->memory.read32(block);
 }
 
-std::uint32_t largest_free_bytes(const LineStore& s) {
-  if (s.group_largest.empty()) return 0;
-  return *std::max_element(s.group_largest.begin(), s.group_largest.end());
-}
+std::uint32_t largest_free_bytes(const LineStore& s) { return index_largest(s); }
 
 std::vector<FreeBlock> free_blocks(const LineStore& s) {
   std::vector<FreeBlock> blocks;
