@@ -74,50 +74,90 @@ bool is_inside(const fs::path& path, const fs::path& root) {
   return std::next(root_end) == root.end() && root_end->empty();
 }
 
-const std::vector<std::string>& NamedListing::dos_names() const {
-  if (!assigned_) dos_names_ = dos_names::assign_dos_names(host_names), assigned_ = true;
-  return dos_names_;
+namespace {
+
+// Whether `name` reads `upper` once upper-cased (a..z become A..Z).
+bool reads_as(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
 }
 
-std::string NamedListing::dos_name(std::size_t i) const {
-  const bool first_of_spelling = i == 0 || upper_names[i - 1] != upper_names[i];
-  if (!assigned_ && first_of_spelling && dos_names::is_valid_short_name(host_names[i])) return upper_names[i];
-  return dos_names()[i];
+}  // namespace
+
+// In order of the names in any case, ties in byte order: stable, and the order a reader
+// expects; of names that differ only in case, the first keeps the 8.3 name.
+const std::vector<std::string>& NamedListing::host_names() const {
+  if (ordered_known_) return ordered_;
+  std::vector<std::pair<std::string, std::string>> keyed;  // upper case, host name
+  keyed.reserve(read_.size());
+  for (const std::string& name : read_) keyed.emplace_back(dos_names::upper(name), name);
+  std::sort(keyed.begin(), keyed.end());
+  for (auto& [upper, name] : keyed) upper_.push_back(std::move(upper)), ordered_.push_back(std::move(name));
+  ordered_known_ = true;
+  return ordered_;
+}
+
+const std::vector<std::string>& NamedListing::dos_names() const {
+  if (!dos_known_) dos_ = dos_names::assign_dos_names(host_names()), dos_known_ = true;
+  return dos_;
+}
+
+std::optional<NamedEntry> NamedListing::by_host_name(std::string_view host_name) const {
+  if (std::find(read_.begin(), read_.end(), host_name) == read_.end()) return std::nullopt;
+  if (dos_names::is_valid_short_name(host_name)) {
+    const std::string upper = dos_names::upper(host_name);
+    const bool follows_another = std::any_of(read_.begin(), read_.end(), [&](const std::string& name) {
+      return name < host_name && reads_as(name, upper);
+    });
+    if (!follows_another) return NamedEntry{std::string(host_name), upper};
+  }
+  const std::vector<std::string>& names = host_names();
+  const std::size_t i = static_cast<std::size_t>(std::find(names.begin(), names.end(), host_name) - names.begin());
+  return NamedEntry{names[i], dos_names()[i]};
+}
+
+std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) const {
+  if (dos_names::is_valid_short_name(component)) {
+    const std::string* first = nullptr;
+    for (const std::string& name : read_)
+      if (reads_as(name, component) && (first == nullptr || name < *first)) first = &name;
+    if (first != nullptr) return NamedEntry{*first, std::string(component)};
+  }
+  const std::vector<std::string>& names = host_names();
+  const std::vector<std::string>& dos = dos_names();
+  auto i = static_cast<std::size_t>(std::find(dos.begin(), dos.end(), component) - dos.begin());
+  if (i == dos.size())
+    i = static_cast<std::size_t>(std::find(upper_.begin(), upper_.end(), component) - upper_.begin());
+  if (i == names.size()) return std::nullopt;
+  return NamedEntry{names[i], dos[i]};
 }
 
 namespace {
 
-// The names of `dir` in listing order, without a stat: the DOS names depend on the names
-// alone.
+// The names of `dir`, without a stat: the DOS names depend on the names alone. An
+// unreadable directory lists as empty.
 NamedListing list_names(const fs::path& dir) {
-  NamedListing list;
-  // An unreadable directory lists as empty.
+  std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (const dirent* e = readdir(d)) {
       std::string_view name = e->d_name;
-      if (name != "." && name != "..") list.host_names.emplace_back(name);
+      if (name != "." && name != "..") names.emplace_back(name);
     }
     closedir(d);
   }
-  // Listed in order of the names in any case, ties in byte order: stable, and the order a
-  // reader expects; of names that differ only in case, the first here keeps the 8.3 name.
-  std::vector<std::pair<std::string, std::string>> keyed;  // upper case, host name
-  keyed.reserve(list.host_names.size());
-  for (std::string& name : list.host_names) keyed.emplace_back(dos_names::upper(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  list.upper_names.resize(keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) {
-    list.upper_names[i] = std::move(keyed[i].first);
-    list.host_names[i] = std::move(keyed[i].second);
-  }
-  return list;
+  return NamedListing(std::move(names));
 }
 
 // One entry is examined by its path, without opening the directory for it.
-HostEntry describe_one(const fs::path& dir, const NamedListing& list, std::size_t i,
-                       const fs::path& drive_root) {
-  HostEntry entry = describe(dir, AT_FDCWD, list.host_names[i], drive_root);
-  entry.dos_name = list.dos_name(i);
+std::optional<HostEntry> describe_one(const fs::path& dir, const std::optional<NamedEntry>& named,
+                                      const fs::path& drive_root) {
+  if (!named) return std::nullopt;
+  HostEntry entry = describe(dir, AT_FDCWD, named->host_name, drive_root);
+  entry.dos_name = named->dos_name;
   return entry;
 }
 
@@ -127,8 +167,9 @@ std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& 
   NamedListing list = list_names(dir);
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::vector<HostEntry> entries;
-  for (std::size_t i = 0; i < list.host_names.size(); ++i) {
-    entries.push_back(describe(dir, dir_fd, list.host_names[i], drive_root));
+  const std::vector<std::string>& names = list.host_names();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    entries.push_back(describe(dir, dir_fd, names[i], drive_root));
     entries.back().dos_name = list.dos_names()[i];
   }
   if (dir_fd >= 0) close(dir_fd);
@@ -210,31 +251,13 @@ std::shared_ptr<const NamedListing> ListingCache::names_of(const fs::path& dir) 
 std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
                                             std::string_view component, ListingCache* cache) {
   const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
-  const NamedListing& list = *kept;
-  const std::size_t n = list.host_names.size();
-  // A valid 8.3 name is the DOS name of the first of the names spelled like it but for
-  // case; with none, it may still be an alias, which only the DOS names tell.
-  if (dos_names::is_valid_short_name(component)) {
-    const auto first = std::lower_bound(list.upper_names.begin(), list.upper_names.end(), component);
-    if (first != list.upper_names.end() && *first == component)
-      return describe_one(dir, list, static_cast<std::size_t>(first - list.upper_names.begin()), drive_root);
-  }
-  const std::vector<std::string>& dos = list.dos_names();
-  std::size_t i = std::find(dos.begin(), dos.end(), component) - dos.begin();
-  for (std::size_t k = 0; i == n && k < n; ++k)
-    if (dos_names::upper(list.host_names[k]) == component) i = k;
-  if (i == n) return std::nullopt;
-  return describe_one(dir, list, i, drive_root);
+  return describe_one(dir, kept->by_dos_name(component), drive_root);
 }
-
 
 std::optional<HostEntry> look_up_host_name(const fs::path& dir, const fs::path& drive_root,
                                            std::string_view host_name, ListingCache* cache) {
   const std::shared_ptr<const NamedListing> kept = names_of(dir, cache);
-  const NamedListing& list = *kept;
-  auto it = std::find(list.host_names.begin(), list.host_names.end(), host_name);
-  if (it == list.host_names.end()) return std::nullopt;
-  return describe_one(dir, list, static_cast<std::size_t>(it - list.host_names.begin()), drive_root);
+  return describe_one(dir, kept->by_host_name(host_name), drive_root);
 }
 
 DosStamp dos_stamp(std::int64_t unix_seconds) {

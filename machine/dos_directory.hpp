@@ -36,23 +36,32 @@ struct HostEntry {
   bool reachable = true;      // false: a link that is broken or leads outside the drive
 };
 
-// The names of one host directory in listing order and the DOS name of each.
-// The names of a directory in listing order (by upper case, then byte order), and their DOS
-// names. Most lookups need only the names: the DOS names (aliases among them) are worked
-// out when first asked for.
+// A name of a host directory and its DOS name.
+struct NamedEntry {
+  std::string host_name, dos_name;
+};
+
+// The names of one host directory and their DOS names. Most lookups need neither the
+// listing's order (by the names in upper case, then byte order) nor the aliases: a valid 8.3
+// name is the DOS name of the first name spelled like it in any case. Order and DOS names are
+// worked out when first asked for.
 class NamedListing {
  public:
-  std::vector<std::string> host_names;
-  std::vector<std::string> upper_names;  // of host_names, upper-cased: the listing's order
+  explicit NamedListing(std::vector<std::string> names) : read_(std::move(names)) {}
 
+  // The names in listing order, and their DOS names in the same order.
+  const std::vector<std::string>& host_names() const;
   const std::vector<std::string>& dos_names() const;
-  // The DOS name of name i: a valid 8.3 name that no name like it but for case comes before
-  // is its own, without working out the others.
-  std::string dos_name(std::size_t i) const;
+  // The name that is `host_name` exactly.
+  std::optional<NamedEntry> by_host_name(std::string_view host_name) const;
+  // The name whose DOS name is `component` (upper case), else the first in listing order
+  // that reads `component` once upper-cased.
+  std::optional<NamedEntry> by_dos_name(std::string_view component) const;
 
  private:
-  mutable std::vector<std::string> dos_names_;
-  mutable bool assigned_ = false;
+  std::vector<std::string> read_;  // as the directory gave them
+  mutable std::vector<std::string> ordered_, upper_, dos_;  // upper_: of ordered_
+  mutable bool ordered_known_ = false, dos_known_ = false;
 };
 
 // Name listings of host directories kept between lookups, so that walking a path does not

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 #include "machine/dos_directory.hpp"
 #include "tests/machine/dos_fixture.hpp"
@@ -37,6 +40,43 @@ void wait_for_later_stamp(const fs::path& dir) {
 std::string host_name_of(const fs::path& dir, ListingCache& cache, const char* component) {
   std::optional<HostEntry> e = machine::look_up_host_entry(dir, dir, component, &cache);
   return e ? e->host_name : "-";
+}
+
+// Looking a name up, by its host name or its DOS name, gives what the whole listing says,
+// whether or not the listing has been put in order yet: names alike but for case, aliases
+// and names that look like aliases.
+TEST(NamedListing, LookupsAgreeWithTheWholeListing) {
+  const std::vector<std::string> pool = {"a.c",       "A.C",          "A.c",        "readme",
+                                         "README",    "ReadMe",       "long name.txt", "LONGNA~1.TXT",
+                                         "longna~1.txt", "verylongname.c", "VERYLO~1.C", "x~1",
+                                         "X~1",       ".hidden",      "makefile",   "Makefile"};
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<std::string> names;
+    for (const std::string& name : pool)
+      if (rng() % 2 == 0) names.push_back(name);
+    std::shuffle(names.begin(), names.end(), rng);
+    const machine::NamedListing whole(names);
+    const std::vector<std::string>& order = whole.host_names();
+    const std::vector<std::string>& dos = whole.dos_names();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      for (bool ordered_first : {false, true}) {
+        const machine::NamedListing fresh(names);
+        if (ordered_first) fresh.host_names();
+        const auto by_host = fresh.by_host_name(order[i]);
+        ASSERT_TRUE(by_host);
+        EXPECT_EQ(by_host->dos_name, dos[i]) << order[i];
+        const auto by_dos = fresh.by_dos_name(dos[i]);
+        ASSERT_TRUE(by_dos);
+        EXPECT_EQ(by_dos->host_name, order[i]) << dos[i];
+      }
+    }
+    const machine::NamedListing fresh(names);
+    for (const char* absent : {"NOSUCH", "LONGNA~9.TXT", "nosuch"}) {
+      EXPECT_FALSE(fresh.by_dos_name(absent)) << absent;
+      EXPECT_FALSE(fresh.by_host_name(absent)) << absent;
+    }
+  }
 }
 
 TEST(ListingCache, SeesADirectoryChangedBetweenLookups) {
