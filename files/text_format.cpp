@@ -43,21 +43,31 @@ namespace {
 
 bool is_stop(char c) { return c == '\n' || c == '\r' || c == static_cast<char>(end_of_text_mark); }
 
-// The offset of the first LF, CR or 1Ah among the `n` bytes from `begin`, or n: sixteen bytes
-// a step where the processor can, since every byte of a file read passes here.
-std::size_t first_stop(const char* begin, std::size_t n) {
+// The offset of the first LF, CR or 1Ah among the `n` bytes from `begin`, or n; `ascii`
+// cleared when a byte before it is not ASCII. Sixteen bytes a step where the processor can,
+// since every byte of a file read passes here.
+std::size_t first_stop(const char* begin, std::size_t n, bool& ascii) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
   const __m128i mark = _mm_set1_epi8(static_cast<char>(end_of_text_mark));
+  unsigned high = 0;  // the top bits of the bytes before the stop
   for (; i + 16 <= n; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
     const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
                                       _mm_cmpeq_epi8(bytes, mark));
-    if (const int bits = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+    const auto top = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(bits));
+      if ((high | (top & ((1u << at) - 1))) != 0) ascii = false;
+      return i + at;
+    }
+    high |= top;
   }
+  if (high != 0) ascii = false;
 #endif
-  while (i < n && !is_stop(begin[i])) ++i;
+  for (; i < n && !is_stop(begin[i]); ++i)
+    if (static_cast<unsigned char>(begin[i]) >= 0x80) ascii = false;
   return i;
 }
 
@@ -71,7 +81,7 @@ void LineReader::take_plain_run(std::string& line) {
   const char* begin = reinterpret_cast<const char*>(buffer_.data()) + buffer_position_;
   std::size_t n = std::min(buffer_length_ - buffer_position_,
                            static_cast<std::size_t>(core::max_text_length) - line.size());
-  n = first_stop(begin, n);
+  n = first_stop(begin, n, line_ascii_);
   if (n == 0) return;
   line.append(begin, n);
   buffer_position_ += n;
@@ -81,6 +91,7 @@ void LineReader::take_plain_run(std::string& line) {
 
 bool LineReader::next_line(std::string& line) {
   line.clear();
+  line_ascii_ = true;
   if (ended_) return false;
   for (;;) {
     take_plain_run(line);
@@ -109,6 +120,7 @@ bool LineReader::next_line(std::string& line) {
       long_line_seen_ = true;
       return true;
     }
+    if (byte >= 0x80) line_ascii_ = false;
     line.push_back(static_cast<char>(byte));
   }
 }

@@ -44,6 +44,7 @@ class LineReader {
   bool text_after_end();
 
   bool long_line_seen() const { return long_line_seen_; }  // a line was cut into pieces
+  bool line_ascii() const { return line_ascii_; }  // the line next_line gave is all ASCII
   // Offset in bytes of the end of the text (the first 1Ah, or the file's length).
   std::uint32_t text_end_offset() const { return text_end_offset_; }
   // The text is empty or its last byte is LF: appended lines start on a line of their own.
@@ -77,6 +78,7 @@ class LineReader {
   int crlf_lines_ = 0;
   int lf_lines_ = 0;
   bool long_line_seen_ = false;
+  bool line_ascii_ = true;
   std::uint32_t text_end_offset_ = 0;
 };
 
