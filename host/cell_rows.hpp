@@ -92,21 +92,27 @@ struct PackedScreen {
 using CellMask = unsigned __int128;
 
 #if defined(__SSE2__)
-// Sixteen cells a step: four compares of four, packed to one byte a cell, one bit a cell.
-inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+// The cells for which `compare(c)` (four cells from c, all bits set where they match) matches:
+// sixteen cells a step, four compares of four packed to one byte a cell, one bit a cell.
+template <typename Compare>
+inline CellMask cells_matching(const Compare& compare) {
   static_assert(columns % 16 == 0);
-  auto compare = [&](int c) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
-    return _mm_cmpeq_epi32(a, b);
-  };
-  CellMask equal = 0;
+  CellMask found = 0;
   for (int c = 0; c < columns; c += 16) {
     const __m128i low = _mm_packs_epi32(compare(c), compare(c + 4));
     const __m128i high = _mm_packs_epi32(compare(c + 8), compare(c + 12));
-    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-    equal |= static_cast<CellMask>(bits) << c;
+    const auto hits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    found |= static_cast<CellMask>(hits) << c;
   }
+  return found;
+}
+
+inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+  const CellMask equal = cells_matching([&](int c) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
+    return _mm_cmpeq_epi32(a, b);
+  });
   return ~equal & ((CellMask{1} << columns) - 1);
 }
 #else
@@ -125,18 +131,10 @@ constexpr std::uint32_t blank_bits = 0xFFu | 1u << 25 | 1u << 26;
 inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
   const __m128i mask = _mm_set1_epi32(static_cast<int>(bits));
   const __m128i wanted = _mm_set1_epi32(static_cast<int>(value));
-  auto compare = [&](int c) {
+  return cells_matching([&](int c) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
     return _mm_cmpeq_epi32(_mm_and_si128(a, mask), wanted);
-  };
-  CellMask found = 0;
-  for (int c = 0; c < columns; c += 16) {
-    const __m128i low = _mm_packs_epi32(compare(c), compare(c + 4));
-    const __m128i high = _mm_packs_epi32(compare(c + 8), compare(c + 12));
-    const auto hits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-    found |= static_cast<CellMask>(hits) << c;
-  }
-  return found;
+  });
 }
 #else
 inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
