@@ -2,7 +2,8 @@
 // foreground) need no output. The ways of drawing a row (shifting its rest by ICH/DCH or not,
 // erasing its blank end by EL or not) and of the whole screen (scrolling the text area by a
 // few lines or not) are tried on copies of the terminal state and the fewest bytes win; an
-// estimate (cells to draw plus a move per run) only picks which ones to try.
+// estimate (cells to draw plus a move per run) only picks which ones to try, and a least
+// count of the bytes still to send ends a trial that can no longer win.
 #include "host/renderer.hpp"
 
 #include <algorithm>
@@ -72,8 +73,8 @@ BlankTally tally_blanks(const ShownCell* cells, int count) {
   return tally;
 }
 
-// The same of one row, whose packed cells `packed` are: at once when its blanks all look alike
-// (in program text they mostly do).
+// The blanks of one row tallied, its cells also given packed: at once when they all look
+// alike (in program text they mostly do).
 BlankTally tally_row_blanks(Row cells, const PackedRow& packed) {
   const CellMask blanks = cells_where(packed.data(), blank_bits, ' ');
   if (blanks == 0) return {};
