@@ -47,10 +47,10 @@ bool is_ascii(std::string_view text) {
   return (any & 0x8080808080808080ull) == 0;
 }
 
-void CharsetScan::add_line(std::string_view line) {
+void CharsetScan::add_line(std::string_view line, bool ascii) {
   const bool first = first_;
   first_ = false;
-  if (is_ascii(line)) return;
+  if (ascii) return;
   non_ascii_ = true;
   if (first && line.substr(0, byte_order_mark.size()) == byte_order_mark) {
     mark_ = true;

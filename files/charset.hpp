@@ -16,15 +16,9 @@ inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // What the lines of a file's text hold, gathered line by line in order.
 class CharsetScan {
  public:
-  void add_line(std::string_view line);
-  // A line the reader has seen to be all ASCII: nothing to look at again.
-  void add_ascii_line() { first_ = false; }
-  // The line a reader gave last.
-  template <typename Reader>
-  void add_read_line(const Reader& reader, std::string_view line) {
-    if (reader.line_ascii()) add_ascii_line();
-    else add_line(line);
-  }
+  // `ascii`: the reader found every byte of the line ASCII (LineReader::line_ascii), so
+  // there is nothing to look at again.
+  void add_line(std::string_view line, bool ascii);
   bool valid_utf8() const { return valid_; }
   bool non_ascii() const { return non_ascii_; }
   // Every character is ASCII or has a code in 80h-FFh (a leading byte-order mark aside).

@@ -81,7 +81,7 @@ std::vector<std::string> file_section(core::Editor& e, const std::string& name, 
   std::vector<std::string> lines;
   std::string line;
   for (int k = 1; reader.next_line(line); ++k) {
-    scan.add_line(line);
+    scan.add_line(line, reader.line_ascii());
     if (k >= first && k <= last) lines.push_back(line);
   }
   close_quietly(e);
@@ -146,7 +146,7 @@ void restore_file(core::Editor& e, const std::string& name, std::uint32_t text_e
 // its text); the reader is left after the end of the text.
 core::FileForm appended_form(core::Editor& e, LineReader& reader) {
   CharsetScan scan;
-  for (std::string line; reader.next_line(line);) scan.add_line(line);
+  for (std::string line; reader.next_line(line);) scan.add_line(line, reader.line_ascii());
   // Writing after the end mark would destroy whatever stands behind it.
   if (reader.text_after_end()) {
     close_quietly(e);

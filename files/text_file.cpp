@@ -44,7 +44,7 @@ void refuse_more_lines(core::Editor& e) {
 bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader, CharsetScan& scan) {
   std::string line;
   while (reader.next_line(line)) {
-    scan.add_read_line(reader, line);
+    scan.add_line(line, reader.line_ascii());
     if (b.line_count + 1 > b.max_lines) {
       refuse_more_lines(e);
       return false;
@@ -240,7 +240,7 @@ void read_buffer_file(core::Editor& e) {
   CharsetScan scan;
   const int first = b.line_count + 1;
   const bool complete = load_lines(e, b, reader, scan);
-  for (std::string rest; !complete && reader.next_line(rest);) scan.add_read_line(reader, rest);
+  for (std::string rest; !complete && reader.next_line(rest);) scan.add_line(rest, reader.line_ascii());
   const bool trailing = complete && reader.text_after_end();
   close_quietly(e);
   b.file_form = decided_form(e, reader, scan);

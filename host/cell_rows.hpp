@@ -59,12 +59,6 @@ inline void pack_row(Row cells, PackedRow& row) {
   for (int c = 0; c < columns; ++c) row[c] = packed(cells[c]);
 }
 
-inline PackedRow packed_row(Row cells) {
-  PackedRow row;
-  pack_row(cells, row);
-  return row;
-}
-
 // Copies `count` cells (as 64-bit words) sixteen bytes a step: the compiler makes a short
 // copy of unknown length a string move, whose start-up costs more than such a copy.
 template <typename To, typename From>
@@ -91,6 +85,24 @@ struct PackedScreen {
 // Bit c set where cell c of the rows differs.
 using CellMask = unsigned __int128;
 
+// Cells [a, b) of a row.
+inline CellMask cells_between(int a, int b) {
+  auto below = [](int n) { return (CellMask{1} << n) - 1; };
+  return a < b ? below(b) & ~below(a) : 0;
+}
+
+constexpr CellMask all_cells = (CellMask{1} << columns) - 1;
+
+// The lowest and the highest cell set in `m` (not empty).
+inline int first_cell(CellMask m) {
+  const auto low = static_cast<std::uint64_t>(m);
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(m >> 64));
+}
+inline int last_cell(CellMask m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
+}
+
 #if defined(__SSE2__)
 // The cells for which `compare(c)` (four cells from c, all bits set where they match) matches:
 // sixteen cells a step, four compares of four packed to one byte a cell, one bit a cell.
@@ -113,7 +125,7 @@ inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* t
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
     return _mm_cmpeq_epi32(a, b);
   });
-  return ~equal & ((CellMask{1} << columns) - 1);
+  return ~equal & all_cells;
 }
 #else
 inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
@@ -146,7 +158,7 @@ inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::u
 
 // Bit c set where cell c of the row is a glyph, not a blank.
 inline CellMask glyph_cells(const PackedRow& row) {
-  return ~cells_where(row.data(), blank_bits, ' ') & ((CellMask{1} << columns) - 1);
+  return ~cells_where(row.data(), blank_bits, ' ') & all_cells;
 }
 
 #if defined(__x86_64__) && !defined(__POPCNT__)
@@ -197,23 +209,11 @@ inline int row_cost(const PackedRow& shown, const PackedRow& target) {
   return count_cells(m) + 7 * count_cells(after_gap);
 }
 
-// Cells [a, b) of a row.
-inline CellMask cells_between(int a, int b) {
-  auto below = [](int n) { return (CellMask{1} << n) - 1; };
-  return a < b ? below(b) & ~below(a) : 0;
-}
-
-// The highest cell set in `m` (not empty).
-inline int last_cell(CellMask m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
-}
-
 // Where the row's end of blanks like its last cell begins (columns when it ends in a glyph).
 inline int blank_tail(const PackedRow& row) {
   const std::uint32_t last = row[columns - 1];
   if ((last & blank_bits) != ' ') return columns;
-  const CellMask unlike_end = ~cells_where(row.data(), 0xFFFFFFFFu, last) & ((CellMask{1} << columns) - 1);
+  const CellMask unlike_end = ~cells_where(row.data(), 0xFFFFFFFFu, last) & all_cells;
   return unlike_end == 0 ? 0 : last_cell(unlike_end) + 1;
 }
 

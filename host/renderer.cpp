@@ -78,7 +78,7 @@ BlankTally tally_blanks(const ShownCell* cells, int count) {
 BlankTally tally_row_blanks(Row cells, const PackedRow& packed) {
   const CellMask blanks = cells_where(packed.data(), blank_bits, ' ');
   if (blanks == 0) return {};
-  const int first = count_cells((blanks & -blanks) - 1);
+  const int first = first_cell(blanks);
   if ((blanks & ~cells_where(packed.data(), 0xFFFFFFFFu, packed[first])) != 0) return tally_blanks(cells, columns);
   BlankTally tally;
   tally.add(cells[first].style, count_cells(blanks));
@@ -195,6 +195,17 @@ CellMask moved_cells(int n, int from) {
   return cells_between(moved_from, moved_to);
 }
 
+// Whether a shift by `n` of the row's cells from `from` is one to weigh: up to max_shift cells,
+// and fewer than the cells that move.
+bool shift_weighed(int n, int from) { return n != 0 && std::abs(n) < columns - from; }
+
+// The cells of [from, columns) left to draw after shifting the row's cells from `from` by `n`:
+// the moved ones that differ, and those of `exposed` among the cells the shift exposes.
+CellMask cells_left(const ShiftedDiffs& diffs, int n, int from, CellMask exposed) {
+  const CellMask moved = moved_cells(n, from);
+  return ((exposed & ~moved) | (diffs[n] & moved)) & cells_between(from, columns);
+}
+
 // The cells left to draw in [from, end) if the row's cells from `from` moved by `n`. The
 // cells exposed by a shift look like `fill`.
 class ShiftCosts {
@@ -207,9 +218,7 @@ class ShiftCosts {
   }
 
   int cost(int n, int end = columns) const {
-    const CellMask moved = moved_cells(n, from_);
-    const CellMask left = (unlike_fill_ & ~moved) | (diffs_[n] & moved);
-    return count_cells(left & cells_between(from_, end));
+    return count_cells(cells_left(diffs_, n, from_, unlike_fill_) & cells_between(from_, end));
   }
 
  private:
@@ -261,7 +270,6 @@ int first_changed(Row shown, Row target, int from) {
   return from;
 }
 
-
 // The fewest bytes that drawing the cells of `m` takes, the cursor on its first: a byte for
 // each, and for each gap between them a byte a cell up to three (rewriting the gap, or a
 // move over it). Fewer cells never take more.
@@ -288,14 +296,13 @@ int least_row_bytes(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const 
   const CellMask changed = diffs[0];
   if (changed == 0 || !opt.shift_cells) return least_run_bytes(changed);
   int least = least_plan_bytes(changed, tail);
-  const int from = count_cells((changed & -changed) - 1);  // the first changed cell
+  const int from = first_cell(changed);
   if (from >= columns - 1 || least <= 3) return least;
   const int plain = count_cells(changed);
   const CellMask from_cursor = CellMask{1} << from;  // a shift leaves the cursor there
   for (int n = -max_shift; n <= max_shift; ++n) {
-    if (n == 0 || std::abs(n) >= columns - from) continue;
-    const CellMask moved = moved_cells(n, from);
-    const CellMask left = (diffs[n] & moved) | (glyphs & ~moved & cells_between(from, columns));
+    if (!shift_weighed(n, from)) continue;
+    const CellMask left = cells_left(diffs, n, from, glyphs);
     // Fewer than the cells a shift leaves, so a shift that row_plans passes over is skipped.
     if (count_cells(left) + 4 >= plain) continue;
     least = std::min(least, 3 + least_plan_bytes(left | from_cursor, tail) - ((left & from_cursor) == 0));
@@ -380,7 +387,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     const ShiftCosts costs(packed_rows.diffs(), packed_rows.target(), packed(fill), from);
     int plain = costs.cost(0);
     for (int n = -max_shift; n <= max_shift; ++n) {
-      if (n == 0 || std::abs(n) >= columns - from) continue;
+      if (!shift_weighed(n, from)) continue;
       int cost = costs.cost(n);
       if (cost + 4 < plain) shifts[found++] = {cost, n, 0, 0};
     }
@@ -556,7 +563,6 @@ std::optional<Bounds> least_bytes_from(const PackedScreens& packed, const ShownR
   for (int r = text_top; r-- > 0;) rest[r] = rest[text_top];
   return rest;
 }
-
 
 // The whole update after `scroll`, or nothing once it grows past `limit` bytes: output only
 // grows, so such a trial can no longer win. `packed` (none before the first clear) gives the

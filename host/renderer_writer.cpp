@@ -60,6 +60,9 @@ void append_horizontal(std::string& out, int from, int to, bool by_cr) {
   else if (d < 0) append_csi(out, -d, 'D');
 }
 
+// Glyphs every terminal draws one cell wide, and as one byte.
+bool plain_glyph(std::uint8_t ch) { return ch >= 0x20 && ch <= 0x7E; }
+
 // Whether erasing with `s` leaves cells like `fill`: the same colours, and neither reverse nor
 // underline (blink does not show on a blank).
 bool erases_alike(const Style& s, const ShownCell& fill) {
@@ -166,7 +169,7 @@ void Writer::style(const Style& s) {
 
 void Writer::put(int row, int column, const ShownCell& cell) {
   if (!draws_alike(st.rendition, st.rendition_known, cell)) style(cell.style);
-  if (cell.ch >= 0x20 && cell.ch <= 0x7E) {
+  if (plain_glyph(cell.ch)) {
     out.push_back(static_cast<char>(cell.ch));  // most glyphs: no call to append a string
   } else {
     out += cp437_utf8(cell.ch);
@@ -180,7 +183,7 @@ void Writer::put(int row, int column, const ShownCell& cell) {
 int Writer::put_run(int row, int column, int end, Row target) {
   ShownCell* shown = row_cells(row);
   int c = column;
-  while (c < end && shown[c] != target[c] && target[c].ch >= 0x20 && target[c].ch <= 0x7E &&
+  while (c < end && shown[c] != target[c] && plain_glyph(target[c].ch) &&
          draws_alike(st.rendition, st.rendition_known, target[c])) {
     out.push_back(static_cast<char>(target[c].ch));
     shown[c] = target[c];

@@ -168,9 +168,10 @@ std::vector<HostEntry> list_host_directory(const fs::path& dir, const fs::path& 
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::vector<HostEntry> entries;
   const std::vector<std::string>& names = list.host_names();
+  const std::vector<std::string>& dos = list.dos_names();
   for (std::size_t i = 0; i < names.size(); ++i) {
     entries.push_back(describe(dir, dir_fd, names[i], drive_root));
-    entries.back().dos_name = list.dos_names()[i];
+    entries.back().dos_name = dos[i];
   }
   if (dir_fd >= 0) close(dir_fd);
   return entries;
@@ -246,7 +247,6 @@ std::shared_ptr<const NamedListing> ListingCache::names_of(const fs::path& dir) 
   }
   return listing;
 }
-
 
 std::optional<HostEntry> look_up_host_entry(const fs::path& dir, const fs::path& drive_root,
                                             std::string_view component, ListingCache* cache) {

@@ -47,22 +47,24 @@ void refresh_group(LineStore& s, std::size_t bucket) {
   s.group_largest[bucket / group_size] = static_cast<std::uint32_t>(largest);
 }
 
-// The group's figure is only raised here: a bucket whose blocks shrank (a line stored at each
-// step while a file is read) leaves it high until a search finds it stale.
+// Sets the bucket's largest block. The group's figure is only ever raised: a bucket whose
+// blocks shrank (a line stored at each step while a file is read) leaves it high until a
+// search finds it stale.
+void set_bucket_largest(LineStore& s, std::size_t bucket, std::uint32_t size) {
+  s.bucket_largest[bucket] = size;
+  std::uint32_t& group = s.group_largest[bucket / group_size];
+  group = std::max(group, size);
+}
+
 void refresh_bucket(LineStore& s, std::size_t bucket) {
   std::uint32_t largest = 0;
   for (LinearAddress b = s.bucket_first[bucket]; b != 0; b = next_in_bucket(s, b, bucket))
     largest = std::max(largest, size_of(s, b));
-  s.bucket_largest[bucket] = largest;
-  std::uint32_t& group = s.group_largest[bucket / group_size];
-  group = std::max(group, largest);
+  set_bucket_largest(s, bucket, largest);
 }
 
 void note_size(LineStore& s, std::size_t bucket, std::uint32_t size) {
-  if (size <= s.bucket_largest[bucket]) return;
-  s.bucket_largest[bucket] = size;
-  std::uint32_t& group = s.group_largest[bucket / group_size];
-  group = std::max(group, size);
+  if (size > s.bucket_largest[bucket]) set_bucket_largest(s, bucket, size);
 }
 
 // The first block of `bucket` with at least `request` bytes (the bucket holds one).

@@ -36,7 +36,8 @@ TEST(CellRows, GlyphsAndBlankEndsOfPackedRows) {
     }
     const int tail_from = static_cast<int>(rng() % (columns + 1));
     for (int c = tail_from; c < columns; ++c) cells[c] = cells[columns - 1];
-    const PackedRow row = packed_row(cells);
+    PackedRow row;
+    pack_row(cells, row);
 
     int tail = columns;
     while (tail > 0 && is_blank(cells[tail - 1]) && cells[tail - 1] == cells[columns - 1]) --tail;
