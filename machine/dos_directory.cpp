@@ -76,27 +76,50 @@ bool is_inside(const fs::path& path, const fs::path& root) {
 
 namespace {
 
+char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether `name` reads `upper` once upper-cased (a..z become A..Z).
 bool reads_as(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    if (c != upper[i]) return false;
-  }
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (upper_char(name[i]) != upper[i]) return false;
   return true;
+}
+
+// Listing order: by the names in upper case, ties in byte order.
+bool listed_before(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(upper_char(a[i]));
+    const auto y = static_cast<unsigned char>(upper_char(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The first in listing order of the names that read `upper` once upper-cased.
+const std::string* first_reading_as(const std::vector<std::string>& names, std::string_view upper) {
+  const std::string* first = nullptr;
+  for (const std::string& name : names)
+    if (reads_as(name, upper) && (first == nullptr || name < *first)) first = &name;
+  return first;
+}
+
+// The DOS name of `host_name` among `rivals`, which hold it and every name that can bear on
+// its alias.
+std::string dos_name_among(std::vector<std::string> rivals, std::string_view host_name) {
+  std::sort(rivals.begin(), rivals.end(), listed_before);
+  const std::vector<std::string> dos = dos_names::assign_dos_names(rivals);
+  const auto i = static_cast<std::size_t>(std::find(rivals.begin(), rivals.end(), host_name) - rivals.begin());
+  return dos.at(i);
 }
 
 }  // namespace
 
-// In order of the names in any case, ties in byte order: stable, and the order a reader
-// expects; of names that differ only in case, the first keeps the 8.3 name.
 const std::vector<std::string>& NamedListing::host_names() const {
   if (ordered_known_) return ordered_;
-  std::vector<std::pair<std::string, std::string>> keyed;  // upper case, host name
-  keyed.reserve(read_.size());
-  for (const std::string& name : read_) keyed.emplace_back(dos_names::upper(name), name);
-  std::sort(keyed.begin(), keyed.end());
-  for (auto& [upper, name] : keyed) upper_.push_back(std::move(upper)), ordered_.push_back(std::move(name));
+  ordered_ = read_;
+  std::sort(ordered_.begin(), ordered_.end(), listed_before);
   ordered_known_ = true;
   return ordered_;
 }
@@ -106,33 +129,58 @@ const std::vector<std::string>& NamedListing::dos_names() const {
   return dos_;
 }
 
+// Aliases are worked out among the names that share the suffix and the deciding start of the
+// base only (see deciding_base_chars): a few names instead of the whole directory.
+std::vector<std::string> NamedListing::rivals(const dos_names::AliasParts& parts) const {
+  const std::string_view start =
+      std::string_view(parts.base).substr(0, dos_names::deciding_base_chars(parts.base.size(), read_.size()));
+  std::vector<std::string> found;
+  for (const std::string& name : read_) {
+    if (!dos_names::alias_base_may_start_with(name, start)) continue;
+    const dos_names::AliasParts rival = dos_names::alias_parts(name);
+    if (rival.suffix == parts.suffix && rival.base.starts_with(start)) found.push_back(name);
+  }
+  return found;
+}
+
 std::optional<NamedEntry> NamedListing::by_host_name(std::string_view host_name) const {
   if (std::find(read_.begin(), read_.end(), host_name) == read_.end()) return std::nullopt;
   if (dos_names::is_valid_short_name(host_name)) {
     const std::string upper = dos_names::upper(host_name);
-    const bool follows_another = std::any_of(read_.begin(), read_.end(), [&](const std::string& name) {
-      return name < host_name && reads_as(name, upper);
-    });
-    if (!follows_another) return NamedEntry{std::string(host_name), upper};
+    if (*first_reading_as(read_, upper) == host_name) return NamedEntry{std::string(host_name), upper};
   }
-  const std::vector<std::string>& names = host_names();
-  const std::size_t i = static_cast<std::size_t>(std::find(names.begin(), names.end(), host_name) - names.begin());
-  return NamedEntry{names[i], dos_names()[i]};
+  if (dos_known_) {
+    const std::size_t i = static_cast<std::size_t>(std::find(ordered_.begin(), ordered_.end(), host_name) - ordered_.begin());
+    return NamedEntry{ordered_[i], dos_[i]};
+  }
+  return NamedEntry{std::string(host_name), dos_name_among(rivals(dos_names::alias_parts(host_name)), host_name)};
 }
 
 std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) const {
-  if (dos_names::is_valid_short_name(component)) {
-    const std::string* first = nullptr;
-    for (const std::string& name : read_)
-      if (reads_as(name, component) && (first == nullptr || name < *first)) first = &name;
-    if (first != nullptr) return NamedEntry{*first, std::string(component)};
+  if (!dos_names::is_valid_short_name(component)) {
+    const std::string* first = first_reading_as(read_, component);
+    return first == nullptr ? std::nullopt : by_host_name(*first);
   }
-  const std::vector<std::string>& names = host_names();
-  const std::vector<std::string>& dos = dos_names();
-  auto i = static_cast<std::size_t>(std::find(dos.begin(), dos.end(), component) - dos.begin());
-  if (i == dos.size())
-    i = static_cast<std::size_t>(std::find(upper_.begin(), upper_.end(), component) - upper_.begin());
-  if (i == names.size()) return std::nullopt;
+  if (const std::string* first = first_reading_as(read_, component))
+    return NamedEntry{*first, std::string(component)};
+  const std::optional<dos_names::AliasParts> parts = dos_names::parts_of_alias(component);
+  return parts ? by_alias(component, *parts) : std::nullopt;
+}
+
+// The name whose alias is `alias`: its rivals are all among the names that share the alias's
+// suffix and the deciding start of its base.
+std::optional<NamedEntry> NamedListing::by_alias(std::string_view alias,
+                                                 const dos_names::AliasParts& parts) const {
+  if (dos_known_) {
+    const auto i = static_cast<std::size_t>(std::find(dos_.begin(), dos_.end(), alias) - dos_.begin());
+    if (i == dos_.size()) return std::nullopt;
+    return NamedEntry{ordered_[i], dos_[i]};
+  }
+  std::vector<std::string> names = rivals(parts);
+  std::sort(names.begin(), names.end(), listed_before);
+  const std::vector<std::string> dos = dos_names::assign_dos_names(names);
+  const auto i = static_cast<std::size_t>(std::find(dos.begin(), dos.end(), alias) - dos.begin());
+  if (i == dos.size()) return std::nullopt;
   return NamedEntry{names[i], dos[i]};
 }
 

@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "machine/dos_names.hpp"
+
 namespace machine {
 
 namespace attribute {
@@ -43,7 +45,8 @@ struct NamedEntry {
 
 // The names of one host directory and their DOS names. Most lookups need neither the
 // listing's order (by the names in upper case, then byte order) nor the aliases: a valid 8.3
-// name is the DOS name of the first name spelled like it in any case. Order and DOS names are
+// name is the DOS name of the first name spelled like it in any case, and one alias is worked
+// out among the few names that can compete for it. The whole order and all DOS names are
 // worked out when first asked for.
 class NamedListing {
  public:
@@ -59,8 +62,12 @@ class NamedListing {
   std::optional<NamedEntry> by_dos_name(std::string_view component) const;
 
  private:
+  // The names that share `parts`' suffix and the deciding start of its base.
+  std::vector<std::string> rivals(const dos_names::AliasParts& parts) const;
+  std::optional<NamedEntry> by_alias(std::string_view alias, const dos_names::AliasParts& parts) const;
+
   std::vector<std::string> read_;  // as the directory gave them
-  mutable std::vector<std::string> ordered_, upper_, dos_;  // upper_: of ordered_
+  mutable std::vector<std::string> ordered_, dos_;
   mutable bool ordered_known_ = false, dos_known_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "machine/dos_names.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,19 +35,28 @@ std::size_t pack_field(std::string_view text, std::size_t i, char* field, std::s
   return i;
 }
 
-// The first `most` alias characters of a host name: upper case, invalid characters as "_",
-// one "_" per multi-byte character.
+// The alias character one byte of a host name gives: upper case, an invalid character as
+// "_", one "_" per multi-byte character (for its first byte); none (NUL) for a dot, a blank
+// or a continuation byte of a UTF-8 character.
+char alias_char(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 0x80 && byte < 0xC0) || c == '.' || c == ' ') return '\0';
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return is_ascii_name_char(c) ? c : '_';
+}
+
+// The first `most` alias characters of a host name.
 std::string alias_chars(std::string_view text, std::size_t most) {
   std::string out;
   for (char c : text) {
     if (out.size() == most) break;
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 && byte < 0xC0) continue;  // continuation byte of a UTF-8 character
-    if (c == '.' || c == ' ') continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out += is_ascii_name_char(c) ? c : '_';
+    if (const char a = alias_char(c)) out += a;
   }
   return out;
+}
+
+std::string_view without_leading_dots(std::string_view host_name) {
+  return host_name.substr(std::min(host_name.find_first_not_of('.'), host_name.size()));
 }
 
 // Aliases NAME~N.EXT of names alike in their first six characters and their extension run
@@ -54,25 +64,70 @@ std::string alias_chars(std::string_view text, std::size_t most) {
 // (every smaller one is taken), so a directory of many similar names needs no rescan from ~1.
 std::string make_alias(std::string_view host_name, const std::unordered_set<std::string>& taken,
                        std::unordered_map<std::string, int>& next) {
-  std::string_view name = host_name.substr(std::min(host_name.find_first_not_of('.'),
-                                                    host_name.size()));
-  std::size_t dot = name.rfind('.');
-  // An alias keeps at most six characters of the base (before "~N") and three of the
-  // extension.
-  std::string base = alias_chars(name.substr(0, dot), 6);
-  std::string ext = dot == std::string_view::npos ? "" : alias_chars(name.substr(dot + 1), 3);
-  if (base.empty()) base.push_back('_');
-  std::string suffix;
-  if (!ext.empty()) suffix.append(1, '.').append(ext);
-  int& n = next.try_emplace(base.substr(0, 6) + suffix, 1).first->second;
+  const AliasParts parts = alias_parts(host_name);
+  int& n = next.try_emplace(parts.base + parts.suffix, 1).first->second;
   for (;; ++n) {
     const std::string tail = std::string(1, '~').append(std::to_string(n));
-    std::string candidate = base.substr(0, 8 - tail.size()) + tail + suffix;
+    std::string candidate = parts.base.substr(0, 8 - tail.size()) + tail + parts.suffix;
     if (!taken.contains(candidate)) return candidate;
   }
 }
 
+std::size_t decimal_digits(std::size_t n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
 }  // namespace
+
+AliasParts alias_parts(std::string_view host_name) {
+  const std::string_view name = without_leading_dots(host_name);
+  std::size_t dot = name.rfind('.');
+  AliasParts parts;
+  parts.base = alias_chars(name.substr(0, dot), 6);
+  if (parts.base.empty()) parts.base.push_back('_');
+  if (dot != std::string_view::npos) {
+    const std::string ext = alias_chars(name.substr(dot + 1), 3);
+    if (!ext.empty()) parts.suffix.append(1, '.').append(ext);
+  }
+  return parts;
+}
+
+// The characters of the name are those of its base unless the base gives none (it is then
+// "_"), or fewer than `start`, which then cannot start it either.
+bool alias_base_may_start_with(std::string_view host_name, std::string_view start) {
+  if (start.empty() || start == "_") return true;
+  std::size_t matched = 0;
+  for (char c : without_leading_dots(host_name)) {
+    if (matched == start.size()) return true;
+    if (const char a = alias_char(c)) {
+      if (a != start[matched]) return false;
+      ++matched;
+    }
+  }
+  return matched == start.size();
+}
+
+std::size_t deciding_base_chars(std::size_t base_size, std::size_t names) {
+  const std::size_t longest_tail = 1 + decimal_digits(names + 1);
+  return std::min(base_size, 8 - std::min<std::size_t>(8, longest_tail));
+}
+
+std::optional<AliasParts> parts_of_alias(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::string_view stem = name.substr(0, dot);
+  const std::size_t tilde = stem.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == stem.size() || stem.size() > 8)
+    return std::nullopt;
+  const std::string_view number = stem.substr(tilde + 1);
+  if (number.front() == '0' ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  AliasParts parts{std::string(stem.substr(0, tilde)), std::string()};
+  if (dot != std::string_view::npos) parts.suffix = std::string(name.substr(dot));
+  return parts;
+}
 
 std::string upper(std::string_view text) {
   std::string out(text);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +43,24 @@ bool matches(const PackedName& pattern, const PackedName& name);
 // wins); every other name gets an alias NAME~N.EXT unique in the directory. The result
 // depends only on the list, so the same directory content always gives the same aliases.
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+
+// What an alias of a host name is made of: the base, up to six characters ("_" when nothing
+// is left), which the "~N" tail may cut shorter, and ".EXT" with up to three characters (or
+// nothing).
+struct AliasParts {
+  std::string base, suffix;
+};
+AliasParts alias_parts(std::string_view host_name);
+// False only when the base of `host_name`'s alias surely does not start with `start`: a
+// quick test that spares working out the parts of most names of a directory.
+bool alias_base_may_start_with(std::string_view host_name, std::string_view start);
+// The base and suffix of `name` when it has the form of an alias (BASE~N[.EXT], N without
+// leading zero), else nothing; the base as the alias shows it, perhaps cut by the tail.
+std::optional<AliasParts> parts_of_alias(std::string_view name);
+// How many leading characters of an alias base every alias made from it keeps, in a
+// directory of `names` names: a number reaches at most the count of names, so its tail has
+// at most that many digits. Two names can bear on each other's aliases (directly or through
+// others) only when they share the suffix and this many characters of the base.
+std::size_t deciding_base_chars(std::size_t base_size, std::size_t names);
 
 }  // namespace machine::dos_names

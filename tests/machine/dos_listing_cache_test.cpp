@@ -49,7 +49,8 @@ TEST(NamedListing, LookupsAgreeWithTheWholeListing) {
   const std::vector<std::string> pool = {"a.c",       "A.C",          "A.c",        "readme",
                                          "README",    "ReadMe",       "long name.txt", "LONGNA~1.TXT",
                                          "longna~1.txt", "verylongname.c", "VERYLO~1.C", "x~1",
-                                         "X~1",       ".hidden",      "makefile",   "Makefile"};
+                                         "X~1",       ".hidden",      "makefile",   "Makefile",
+                                         " .text",    "_.text"};
   std::mt19937 rng(5);
   for (int trial = 0; trial < 300; ++trial) {
     std::vector<std::string> names;
@@ -75,6 +76,41 @@ TEST(NamedListing, LookupsAgreeWithTheWholeListing) {
     for (const char* absent : {"NOSUCH", "LONGNA~9.TXT", "nosuch"}) {
       EXPECT_FALSE(fresh.by_dos_name(absent)) << absent;
       EXPECT_FALSE(fresh.by_host_name(absent)) << absent;
+    }
+  }
+}
+
+// The same in crowded directories, where one alias is worked out among its rivals only:
+// many names alike in their first characters, so that numbers reach two and three digits and
+// cut the base shorter; names spelled like aliases; dots, blanks and multi-byte characters
+// that the aliases drop or replace; extensions alike but for case and length.
+TEST(NamedListing, AliasesInCrowdedDirectoriesAgreeWithTheWholeListing) {
+  const std::vector<std::string> starts = {"abcdefgh", "abcdefxy", "Abcdexyz", "abcde", "abcd",
+                                           "abc~1", "abcdef~1", "abcde~10", "ab cdefg", "a.bcdefgh",
+                                           ".abcdefg", "ab\xc3\xa9" "cdefg", "zzz", " ", "_"};
+  const std::vector<std::string> exts = {"", ".c", ".C", ".txt", ".TXT", ".text", "."};
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 120; ++trial) {
+    const std::size_t count = 1 + rng() % (trial % 3 == 0 ? 150 : 24);
+    std::vector<std::string> names;
+    while (names.size() < count) {
+      std::string name = starts[rng() % starts.size()];
+      for (std::size_t extra = rng() % 3; extra > 0; --extra) name += static_cast<char>('a' + rng() % 3);
+      name += exts[rng() % exts.size()];
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    const machine::NamedListing whole(names);
+    const std::vector<std::string>& order = whole.host_names();
+    const std::vector<std::string>& dos = whole.dos_names();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(machine::NamedListing(names).by_host_name(order[i])->dos_name, dos[i]) << order[i];
+      const auto by_dos = machine::NamedListing(names).by_dos_name(dos[i]);
+      ASSERT_TRUE(by_dos) << dos[i];
+      EXPECT_EQ(by_dos->host_name, order[i]) << dos[i];
+    }
+    for (const char* alias : {"ABCDEF~9", "ABCDE~99", "ABCD~999.C", "ABC~1~1"}) {
+      const bool listed = std::find(dos.begin(), dos.end(), alias) != dos.end();
+      EXPECT_EQ(machine::NamedListing(names).by_dos_name(alias).has_value(), listed) << alias;
     }
   }
 }
