@@ -52,6 +52,7 @@ std::optional<KeyEvent> HeadlessTerminal::next_key(int timeout_ms) {
 void HeadlessTerminal::present(const Frame& frame) {
   std::lock_guard lock(mutex_);
   frame_ = frame;
+  ++frames_;
 }
 
 void HeadlessTerminal::bell() {
@@ -95,6 +96,11 @@ Frame HeadlessTerminal::last_frame() {
 int HeadlessTerminal::bell_count() {
   std::lock_guard lock(mutex_);
   return bells_;
+}
+
+int HeadlessTerminal::frames_presented() {
+  std::lock_guard lock(mutex_);
+  return frames_;
 }
 
 void HeadlessTerminal::on_timed_wait(std::function<void()> observer) {

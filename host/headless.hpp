@@ -46,6 +46,7 @@ class HeadlessTerminal : public Terminal {
   void finish();
   Frame last_frame();
   int bell_count();
+  int frames_presented();
   // Called on the editor's thread whenever it waits for a key with a time limit above 0 and
   // none is queued, before the virtual clock moves on: a test can look at the screen in
   // mid-wait. (A test for a waiting key, with time limit 0, does not call it.)
@@ -60,6 +61,7 @@ class HeadlessTerminal : public Terminal {
   bool finished_ = false;
   Frame frame_{};
   int bells_ = 0;
+  int frames_ = 0;
   std::function<void()> timed_wait_observer_;
 };
 

@@ -41,6 +41,10 @@ void refresh_display(Machine& m, bool force) { refresh_if(m, force, due_during_w
 
 void refresh_between_keys(Machine& m) { refresh_if(m, false, due_between_keys); }
 
+void mark_started(Machine& m) {
+  if (m.ports.clock != nullptr) m.pacing.shown_ms = m.pacing.key_ms = m.ports.clock->monotonic_ms();
+}
+
 void mark_key_taken(Machine& m) {
   if (m.ports.clock != nullptr) m.pacing.key_ms = m.ports.clock->monotonic_ms();
 }

@@ -32,6 +32,19 @@ TEST(Startup, WaitsTwoSecondsOnTheBannerUnlessAKeyIsPressed) {
   EXPECT_EQ(pressed.editor().buffer().mode, core::Mode::insert);
 }
 
+// Start-up is paced like a key's work: with a key typed ahead, the terminal gets the first
+// screen alone; without one, the banner is shown while the editor waits.
+TEST(Startup, AKeyTypedAheadLeavesTheBannerUndrawn) {
+  HeadlessEditor ahead(edit_options("T.TXT"));
+  ahead.keys("1");  // no command
+  EXPECT_EQ(ahead.frames_presented(), 1);
+  EXPECT_NE(ahead.row_text(0).find("T.TXT"), std::string::npos) << ahead.screen_text();
+
+  HeadlessEditor waited(edit_options("T.TXT"));
+  waited.start();
+  EXPECT_GT(waited.frames_presented(), 1);
+}
+
 TEST(Startup, AsksForANameUntilAUsableOneIsGiven) {
   HeadlessEditor ed;
   ed.keys("x");  // typed during the banner: the first character of the answer

@@ -237,6 +237,7 @@ void HeadlessEditor::on_timed_wait(std::function<void()> observer) {
 Build HeadlessEditor::build() const { return impl_->options.build; }
 bool HeadlessEditor::ended() const { return impl_->ended; }
 int HeadlessEditor::bells() const { return impl_->terminal.bell_count(); }
+int HeadlessEditor::frames_presented() const { return impl_->terminal.frames_presented(); }
 std::string HeadlessEditor::printed() const { return impl_->printer.printed; }
 host::MemoryPrinter& HeadlessEditor::printer() { return impl_->printer; }
 core::Editor& HeadlessEditor::editor() { return *impl_->editor; }

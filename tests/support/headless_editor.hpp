@@ -101,6 +101,8 @@ class HeadlessEditor {
   Build build() const;
   bool ended() const;  // the editor's thread has returned (quit)
   int bells() const;
+  // Frames the editor has handed the terminal so far.
+  int frames_presented() const;
   std::string printed() const;
   host::MemoryPrinter& printer();
   core::Editor& editor();
