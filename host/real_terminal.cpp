@@ -71,8 +71,9 @@ RealTerminalOptions terminal_options_from_environment() {
     o.keys.linux_console = true;
   }
   const char* term = std::getenv("TERM");
-  o.render.colours = guess_colour_mode(std::getenv("COLORTERM"), term,
-                                       term != nullptr ? terminfo_colours_of(term) : -1);
+  o.render.colours = guess_colour_mode(std::getenv("COLORTERM"), term, [term] {
+    return term != nullptr ? terminfo_colours_of(term) : -1;
+  });
   // Over ssh a sequence may arrive in pieces; give a lone ESC more time.
   if (std::getenv("SSH_TTY") != nullptr) o.keys.escape_timeout_ms = 100;
   return o;

@@ -84,11 +84,12 @@ int terminfo_colours_of(const std::string& term) {
   return -1;
 }
 
-ColourMode guess_colour_mode(const char* colorterm, const char* term, int terminfo_colours) {
+ColourMode guess_colour_mode(const char* colorterm, const char* term,
+                             const std::function<int()>& terminfo_colours) {
   const std::string_view ct = colorterm != nullptr ? colorterm : "";
   if (ct == "truecolor" || ct == "24bit") return ColourMode::true_colour;
   const bool named = term != nullptr && std::string_view(term).find("256col") != std::string_view::npos;
-  return named || terminfo_colours >= 256 ? ColourMode::indexed256 : ColourMode::indexed16;
+  return named || terminfo_colours() >= 256 ? ColourMode::indexed256 : ColourMode::indexed16;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // the `colors` number of TERM's compiled terminfo entry (read here, without a terminal library).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ int terminfo_colours(std::string_view compiled);
 int terminfo_colours_of(const std::string& term);
 
 // True colour where COLORTERM announces it; 256 colours where TERM names them or its entry has
-// at least 256; else the 16 indexes. `colorterm` and `term` may be null.
-ColourMode guess_colour_mode(const char* colorterm, const char* term, int terminfo_colours);
+// at least 256; else the 16 indexes. `colorterm` and `term` may be null. The entry's number
+// is asked for only when the names do not tell, so most starts read no terminfo file.
+ColourMode guess_colour_mode(const char* colorterm, const char* term,
+                             const std::function<int()>& terminfo_colours);
 
 }  // namespace host

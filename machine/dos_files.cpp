@@ -166,17 +166,17 @@ std::size_t read_host(int fd, std::uint8_t* into, std::size_t want, int& error) 
 CountResult read_ahead(OpenFile& file, std::uint8_t* into, std::size_t want) {
   std::size_t done = 0;
   while (done < want) {
-    if (file.ahead_at == file.ahead.size()) {
+    if (file.ahead_at == file.ahead_end) {
       int error = 0;
-      file.ahead.resize(read_ahead_bytes);
-      file.ahead.resize(read_host(file.fd.get(), file.ahead.data(), read_ahead_bytes, error));
+      if (!file.ahead) file.ahead = std::make_unique_for_overwrite<std::uint8_t[]>(read_ahead_bytes);
+      file.ahead_end = read_host(file.fd.get(), file.ahead.get(), read_ahead_bytes, error);
       file.ahead_at = 0;
-      if (file.ahead.empty() && error != 0)
+      if (file.ahead_end == 0 && error != 0)
         return {static_cast<std::uint16_t>(done), dos_error_of_errno(error)};
-      if (file.ahead.empty()) break;
+      if (file.ahead_end == 0) break;
     }
-    const std::size_t run = std::min(want - done, file.ahead.size() - file.ahead_at);
-    std::memcpy(into + done, file.ahead.data() + file.ahead_at, run);
+    const std::size_t run = std::min(want - done, file.ahead_end - file.ahead_at);
+    std::memcpy(into + done, file.ahead.get() + file.ahead_at, run);
     file.ahead_at += run;
     done += run;
   }
@@ -261,12 +261,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   if (static_cast<int>(from) > 2) return {0, DosError::invalid_function};
   constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   // The host position stands past what was read ahead and not yet handed out.
-  const off_t unread = static_cast<off_t>(file->ahead.size() - file->ahead_at);
+  const off_t unread = static_cast<off_t>(file->ahead_end - file->ahead_at);
   const off_t by = from == SeekOrigin::current ? offset - unread : offset;
   off_t at = ::lseek(file->fd.get(), by, whence[static_cast<int>(from)]);
   if (at < 0) return {0, DosError::invalid_function};
-  file->ahead.clear();
-  file->ahead_at = 0;
+  file->ahead_at = file->ahead_end = 0;
   return {static_cast<std::uint32_t>(std::min<off_t>(at, 0xFFFFFFFF)), DosError::none};
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -43,9 +44,10 @@ struct OpenFile {
   std::uint8_t mode = 0;      // OpenMode: 0 read, 1 write, 2 read/write
   bool written = false;       // fsync before close
   // Read-only handles read the host file ahead in large pieces; DOS reads are served from
-  // here. `ahead_at` is the next byte to hand out.
-  std::vector<std::uint8_t> ahead;
-  std::size_t ahead_at = 0;
+  // here: bytes ahead_at .. ahead_end of `ahead` are still to be handed out. The piece is
+  // allocated on the first read and never cleared, since every byte handed out was read.
+  std::unique_ptr<std::uint8_t[]> ahead;
+  std::size_t ahead_at = 0, ahead_end = 0;
 };
 
 // One directory search: the entries that matched, fixed when the search started, so that

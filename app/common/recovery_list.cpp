@@ -99,12 +99,15 @@ std::vector<RecoveryFile> list_recovery_files(const std::vector<fs::path>& place
 std::vector<RecoveryFile> recovery_files_of(const std::string& host_path, const std::vector<fs::path>& places) {
   std::vector<RecoveryFile> files;
   const std::string name = recovery_file_name(host_path);
-  std::unordered_map<std::string, int> numbers;  // recovery name -> its number
-  for (int n = 0; n < most_recovery_names; ++n) numbers.emplace(numbered_recovery_name(name, n), n);
+  std::unordered_map<std::string, int> numbers;  // recovery name -> its number, once a place exists
   for (const fs::path& place : places) {
     std::vector<std::pair<int, fs::path>> found;
     std::error_code error;
-    for (fs::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+    fs::directory_iterator it(place, error);
+    if (error) continue;  // most starts: no place has been made yet
+    if (numbers.empty())
+      for (int n = 0; n < most_recovery_names; ++n) numbers.emplace(numbered_recovery_name(name, n), n);
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
       const auto hit = numbers.find(it->path().filename().string());
       if (hit != numbers.end()) found.emplace_back(hit->second, it->path());
     }

@@ -60,20 +60,27 @@ TEST(TerminalColours, GuessesFromTheEnvironment) {
     const char* term;
     int terminfo;
     ColourMode mode;
+    bool entry_read;  // the names do not tell
   };
   const Case table[] = {
-      {"truecolor", "xterm", 8, ColourMode::true_colour},
-      {"24bit", nullptr, -1, ColourMode::true_colour},
-      {nullptr, "xterm-256color", -1, ColourMode::indexed256},   // named
-      {"", "xterm-kitty", 256, ColourMode::indexed256},          // from the entry
-      {"yes", "tmux-256color", 256, ColourMode::indexed256},
-      {nullptr, "xterm", 8, ColourMode::indexed16},
-      {nullptr, "linux", 8, ColourMode::indexed16},
-      {nullptr, nullptr, -1, ColourMode::indexed16},
+      {"truecolor", "xterm", 8, ColourMode::true_colour, false},
+      {"24bit", nullptr, -1, ColourMode::true_colour, false},
+      {nullptr, "xterm-256color", -1, ColourMode::indexed256, false},  // named
+      {"", "xterm-kitty", 256, ColourMode::indexed256, true},          // from the entry
+      {"yes", "tmux-256color", 256, ColourMode::indexed256, false},
+      {nullptr, "xterm", 8, ColourMode::indexed16, true},
+      {nullptr, "linux", 8, ColourMode::indexed16, true},
+      {nullptr, nullptr, -1, ColourMode::indexed16, true},
   };
   for (const Case& c : table) {
-    EXPECT_EQ(host::guess_colour_mode(c.colorterm, c.term, c.terminfo), c.mode)
+    bool read = false;
+    const auto terminfo = [&] {
+      read = true;
+      return c.terminfo;
+    };
+    EXPECT_EQ(host::guess_colour_mode(c.colorterm, c.term, terminfo), c.mode)
         << (c.term ? c.term : "-") << " " << (c.colorterm ? c.colorterm : "-");
+    EXPECT_EQ(read, c.entry_read) << (c.term ? c.term : "-");
   }
 }
 
