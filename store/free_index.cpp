@@ -47,9 +47,8 @@ void refresh_group(LineStore& s, std::size_t bucket) {
   s.group_largest[bucket / group_size] = static_cast<std::uint32_t>(largest);
 }
 
-// Sets the bucket's largest block. The group's figure is only ever raised: a bucket whose
-// blocks shrank (a line stored at each step while a file is read) leaves it high until a
-// search finds it stale.
+// Sets the bucket's figure. The group's figure is only ever raised here: it stays above
+// every figure of its buckets.
 void set_bucket_largest(LineStore& s, std::size_t bucket, std::uint32_t size) {
   s.bucket_largest[bucket] = size;
   std::uint32_t& group = s.group_largest[bucket / group_size];
@@ -67,11 +66,11 @@ void note_size(LineStore& s, std::size_t bucket, std::uint32_t size) {
   if (size > s.bucket_largest[bucket]) set_bucket_largest(s, bucket, size);
 }
 
-// The first block of `bucket` with at least `request` bytes (the bucket holds one).
+// The first block of `bucket` with at least `request` bytes, or 0.
 LinearAddress fit_in_bucket(const LineStore& s, std::size_t bucket, std::uint32_t request) {
-  LinearAddress b = s.bucket_first[bucket];
-  while (size_of(s, b) < request) b = next_of(s, b);
-  return b;
+  for (LinearAddress b = s.bucket_first[bucket]; b != 0; b = next_in_bucket(s, b, bucket))
+    if (size_of(s, b) >= request) return b;
+  return 0;
 }
 
 LinearAddress last_in_bucket(const LineStore& s, std::size_t bucket) {
@@ -96,37 +95,37 @@ void index_added(LineStore& s, LinearAddress block) {
   note_size(s, bucket, size_of(s, block));
 }
 
-void index_removed(LineStore& s, LinearAddress block, LinearAddress next,
-                   std::uint32_t size_bytes) {
+void index_removed(LineStore& s, LinearAddress block, LinearAddress next) {
   const std::size_t bucket = bucket_of(s, block);
   LinearAddress& first = s.bucket_first[bucket];
   if (first == block) first = !is_sentinel(s, next) && bucket_of(s, next) == bucket ? next : 0;
-  if (size_bytes >= s.bucket_largest[bucket]) refresh_bucket(s, bucket);
 }
 
 void index_grew(LineStore& s, LinearAddress block) {
   note_size(s, bucket_of(s, block), size_of(s, block));
 }
 
-void index_shrank(LineStore& s, LinearAddress block, std::uint32_t old_size_bytes) {
-  const std::size_t bucket = bucket_of(s, block);
-  if (old_size_bytes >= s.bucket_largest[bucket]) refresh_bucket(s, bucket);
-}
-
 LinearAddress index_first_fit(LineStore& s, std::uint32_t request) {
   for (std::size_t g = 0; g < s.group_largest.size(); ++g) {
     if (s.group_largest[g] < request) continue;
     const std::size_t last = std::min((g + 1) * group_size, s.bucket_largest.size());
-    for (std::size_t bucket = g * group_size; bucket < last; ++bucket)
-      if (s.bucket_largest[bucket] >= request) return fit_in_bucket(s, bucket, request);
-    refresh_group(s, g * group_size);  // the figure was stale: none fits after all
+    for (std::size_t bucket = g * group_size; bucket < last; ++bucket) {
+      if (s.bucket_largest[bucket] < request) continue;
+      if (const LinearAddress fit = fit_in_bucket(s, bucket, request)) return fit;
+      refresh_bucket(s, bucket);  // the figure was stale
+    }
+    refresh_group(s, g * group_size);  // none fits after all
   }
   return 0;
 }
 
+// The figures are bounds: the free list itself tells the largest block exactly.
 std::uint32_t index_largest(const LineStore& s) {
   if (s.bucket_largest.empty()) return 0;
-  return *std::max_element(s.bucket_largest.begin(), s.bucket_largest.end());
+  std::uint32_t largest = 0;
+  for (LinearAddress b = next_of(s, s.base); !is_sentinel(s, b); b = next_of(s, b))
+    largest = std::max(largest, size_of(s, b));
+  return largest;
 }
 
 LinearAddress index_node_before(const LineStore& s, LinearAddress block) {

@@ -40,7 +40,7 @@ void join(LineStore& s, LinearAddress first, LinearAddress second) {
   const LinearAddress after = list.next(second);
   list.set_size(first, list.size(first) + second_size);
   list.link(first, after);
-  index_removed(s, second, after, second_size);
+  index_removed(s, second, after);
   index_grew(s, first);
 }
 
@@ -83,12 +83,11 @@ machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uin
     // Cut from the high end: the free block keeps its place in the list.
     list.set_size(block, size - request);
     list.set_size(block + size - request, request);
-    index_shrank(s, block, size);
-    return block + size - request;
+    return block + size - request;  // the index's figure for it stays a bound
   }
   const LinearAddress next = list.next(block);
   list.link(list.prev(block), next);
-  index_removed(s, block, next, size);
+  index_removed(s, block, next);
   return block;
 }
 
