@@ -42,7 +42,7 @@ void refuse_more_lines(core::Editor& e) {
 // In a freshly opened buffer line k lives in slot k. Every line read is scanned, the refused
 // one too.
 bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader, CharsetScan& scan) {
-  std::string line;
+  std::string_view line;
   while (reader.next_line(line)) {
     scan.add_line(line, reader.line_ascii());
     if (b.line_count + 1 > b.max_lines) {

@@ -125,6 +125,37 @@ bool LineReader::next_line(std::string& line) {
   }
 }
 
+// The next line when it ends with LF or CR LF inside the buffer, short of the length limit:
+// every other case (1Ah, a lone CR, the buffer's end, bytes handed back) is the byte-wise
+// path's, and nothing has been consumed.
+std::optional<std::string_view> LineReader::line_in_buffer() {
+  if (ended_ || pushed_count_ > 0) return std::nullopt;
+  const char* begin = reinterpret_cast<const char*>(buffer_.data()) + buffer_position_;
+  const std::size_t left = buffer_length_ - buffer_position_;
+  bool ascii = true;
+  const std::size_t n = first_stop(begin, std::min(left, static_cast<std::size_t>(core::max_text_length)), ascii);
+  std::size_t end_bytes = 0;
+  if (n < left && begin[n] == '\n') end_bytes = 1;
+  else if (n + 1 < left && begin[n] == '\r' && begin[n + 1] == '\n') end_bytes = 2;
+  if (end_bytes == 0 || n == static_cast<std::size_t>(core::max_text_length)) return std::nullopt;
+  ++(end_bytes == 1 ? lf_lines_ : crlf_lines_);
+  buffer_position_ += n + end_bytes;
+  consumed_ += static_cast<std::uint32_t>(n + end_bytes);
+  last_byte_ = '\n';
+  line_ascii_ = ascii;
+  return std::string_view(begin, n);
+}
+
+bool LineReader::next_line(std::string_view& line) {
+  if (const std::optional<std::string_view> whole = line_in_buffer()) {
+    line = *whole;
+    return true;
+  }
+  const bool more = next_line(held_);
+  line = held_;
+  return more;
+}
+
 void LineReader::skip_to_end() {
   std::string line;
   while (next_line(line)) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class LineReader {
 
   // Reads the next line into `line`; false (and `line` empty) once the text has ended.
   bool next_line(std::string& line);
+  // The same, the line shown where it lies, valid until the next reading: a line that stands
+  // whole in the buffer with its line end is not copied.
+  bool next_line(std::string_view& line);
   // Consumes the rest of the text without keeping it.
   void skip_to_end();
   // After the end of the text: reads the rest of the file and tells whether anything but
@@ -64,6 +68,7 @@ class LineReader {
   void unread(int byte);
   void finish(int byte);
   void take_plain_run(std::string& line);
+  std::optional<std::string_view> line_in_buffer();
 
   Source source_;
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
@@ -78,6 +83,7 @@ class LineReader {
   int crlf_lines_ = 0;
   int lf_lines_ = 0;
   bool long_line_seen_ = false;
+  std::string held_;  // a line next_line(std::string_view&) could not show in the buffer
   bool line_ascii_ = true;
   std::uint32_t text_end_offset_ = 0;
 };

@@ -100,7 +100,7 @@ std::string store_get_string(const LineStore& s, int array, int index) {
   return std::string(store_view_string(s, array, index));
 }
 
-void store_put_string(LineStore& s, int array, int index, const std::string& text) {
+void store_put_string(LineStore& s, int array, int index, std::string_view text) {
   const LinearAddress at = element_address(s, Kind::strings, array, index);
   if (text.size() > static_cast<std::size_t>(core::max_text_length))
     core::raise_error(core::error_code::text_too_long);

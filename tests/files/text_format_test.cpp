@@ -293,4 +293,33 @@ TEST(TextFormat, WritingWhatWasReadKeepsTheLines) {
   }
 }
 
+// A line shown where it lies in the buffer is the line a copy would have given, with the
+// same ASCII finding and the same form of the file in the end, wherever the reads cut it.
+TEST(TextFormat, ShownLinesAreTheCopiedLines) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\n', '\x1A', '\xE9'};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 6000);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % (round % 3 == 0 ? 5 : sizeof alphabet)];
+    const std::size_t chunk = 1 + random() % 3000;
+    LineReader copied(string_source(bytes, chunk)), shown(string_source(bytes, chunk));
+    std::string copy;
+    std::string_view view;
+    for (int k = 0;; ++k) {
+      const bool more = copied.next_line(copy);
+      ASSERT_EQ(shown.next_line(view), more) << "round " << round << " line " << k;
+      if (!more) break;
+      ASSERT_EQ(view, copy) << "round " << round << " line " << k;
+      ASSERT_EQ(shown.line_ascii(), copied.line_ascii()) << "round " << round << " line " << k;
+    }
+    EXPECT_EQ(shown.text_after_end(), copied.text_after_end()) << round;
+    const core::FileForm a = shown.form(), b = copied.form();
+    EXPECT_EQ(a.line_end, b.line_end) << round;
+    EXPECT_EQ(a.end_mark, b.end_mark) << round;
+    EXPECT_EQ(a.last_line_ended, b.last_line_ended) << round;
+    EXPECT_EQ(shown.text_end_offset(), copied.text_end_offset()) << round;
+  }
+}
+
 }  // namespace
