@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 #include "app/common/key_viewer.hpp"
@@ -14,6 +13,7 @@
 #include "app/common/safekeeping.hpp"
 #include "core/editor.hpp"
 #include "commands/main_loop.hpp"
+#include "host/fd_io.hpp"
 #include "host/printers.hpp"
 #include "host/real_clock.hpp"
 #include "host/real_terminal.hpp"
@@ -45,8 +45,12 @@ std::vector<std::filesystem::path> places_of_recovery() {
                          environment_value("TMPDIR"));
 }
 
+// Written straight to the descriptor: the program uses no iostreams, whose set-up would cost
+// every start more than its own start-up code.
+void put_line(int fd, const std::string& text) { host::write_all(fd, text + '\n'); }
+
 int fail(const Environment& env, int status, const std::string& message) {
-  std::cerr << env.program_name << ": " << message << '\n';
+  put_line(STDERR_FILENO, env.program_name + ": " + message);
   return status;
 }
 
@@ -92,11 +96,11 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   const Environment env = real_environment(build);
   const ParseResult parsed = parse_options(args, env);
   if (parsed.exit_status == 0) {
-    std::cout << parsed.message << '\n';
+    put_line(STDOUT_FILENO, parsed.message);
     return 0;
   }
   if (parsed.exit_status > 0) {
-    std::cerr << parsed.message << '\n';
+    put_line(STDERR_FILENO, parsed.message);
     return parsed.exit_status;
   }
   const Options& options = parsed.options;
@@ -105,7 +109,7 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   keeping.places = places_of_recovery();
   keeping.program_name = env.program_name;
   if (options.action == Action::recovered) {
-    std::cout << recovery_listing(keeping.places) << '\n';
+    put_line(STDOUT_FILENO, recovery_listing(keeping.places));
     return 0;
   }
   const std::vector<machine::DriveMapping> drives = drive_table(options);
@@ -125,7 +129,7 @@ int run_program(const std::vector<std::string>& args, const ProgramBuild& build)
   try {
     const int status =
         run_on_terminal(machine_config(options, env, build.kind, tail), options, build, keeping, message);
-    for (const std::string& line : keeping.lines) std::cerr << line << '\n';
+    for (const std::string& line : keeping.lines) put_line(STDERR_FILENO, line);
     if (!message.empty()) return fail(env, status == 0 ? 1 : status, message);
     return final_status(status, keeping);
   } catch (const std::runtime_error& error) {
