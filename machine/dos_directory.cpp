@@ -59,9 +59,7 @@ HostEntry describe(const fs::path& dir, int dir_fd, const std::string& name,
   entry.links = st.st_nlink;
   if (entry.is_regular)
     entry.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-  DosStamp stamp = dos_stamp(st.st_mtime);
-  entry.time = stamp.time;
-  entry.date = stamp.date;
+  entry.modified = st.st_mtime;
   return entry;
 }
 

@@ -26,7 +26,9 @@ struct HostEntry {
   std::string host_name;      // spelling on the host
   std::string dos_name;       // NAME.EXT, upper case
   std::uint8_t attribute = 0;
-  std::uint16_t time = 0, date = 0;  // DOS packed local time of the last change
+  // The last change in seconds since 1970. dos_stamp turns it into DOS's local time and date
+  // when a directory search asks (the first one reads the time zone).
+  std::int64_t modified = 0;
   std::uint32_t size = 0;     // bytes (cut to 32 bits), 0 for directories
   mode_t permissions = 0;     // permission bits of the file (of a link's target)
   uid_t owner = 0;            // owner and group of the file (of a link's target)

@@ -28,7 +28,8 @@ SearchEntry entry_of_directory(const std::string& name, const fs::path& dir) {
 }
 
 SearchEntry entry_of_host(const HostEntry& e) {
-  return SearchEntry{e.dos_name, e.attribute, e.time, e.date, e.size};
+  const DosStamp stamp = dos_stamp(e.modified);
+  return SearchEntry{e.dos_name, e.attribute, stamp.time, stamp.date, e.size};
 }
 
 std::optional<SearchEntry> settings_entry(const Machine& m) {
