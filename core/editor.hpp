@@ -27,7 +27,7 @@ struct LineStore {
   // An index of the free list by address range (store/free_index.hpp): it finds the first
   // fit and a block's place without walking the whole list. The list stays the truth.
   std::vector<machine::LinearAddress> bucket_first;  // first free block starting in the bucket
-  std::vector<std::uint32_t> bucket_largest;         // largest of them, bytes
+  std::vector<std::uint32_t> bucket_largest;         // none of them has more bytes
   std::vector<std::uint32_t> group_largest;          // no bucket of the group has more; 0: empty
 };
 
