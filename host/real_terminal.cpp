@@ -141,7 +141,9 @@ void RealTerminal::take_answers() {
     keyboard_pending_ = false;
     kitty_ = r.kitty_flags > 0;
     other_keys_ = !kitty_ && !options_.keys.linux_console;  // the console has no such mode
-    write(kitty_ ? kitty_push : other_keys_ ? other_keys_on : "");
+    // Sent with the next update, or before the next wait for input if none comes first: one
+    // write less at start-up, where the answer comes while the first screen is being made.
+    queued_ += kitty_ ? kitty_push : other_keys_ ? other_keys_on : "";
     changed = true;
   }
   if (changed) arm_guard();
@@ -230,6 +232,7 @@ void RealTerminal::drop_keys() {
 // Waits up to timeout_ms (negative: for ever) for input or a wake-up; feeds what arrived.
 bool RealTerminal::read_input(int timeout_ms) {
   if (hung_up_) return false;
+  if (timeout_ms != 0 && !queued_.empty()) write({});
   pollfd fds[2] = {{in_fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   if (::poll(fds, wake_[0] >= 0 ? 2 : 1, timeout_ms) <= 0) return false;
   if (fds[1].revents & POLLIN) {
@@ -308,7 +311,13 @@ void RealTerminal::flush() {
 }
 
 void RealTerminal::write(std::string_view bytes) {
-  if (hung_up_ || bytes.empty()) return;
+  if (hung_up_ || (bytes.empty() && queued_.empty())) return;
+  std::string joined;
+  if (!queued_.empty()) {
+    joined = std::move(queued_).append(bytes);
+    queued_.clear();
+    bytes = joined;
+  }
   if (write_all(out_fd, bytes) != WriteResult::done) hung_up_ = true;
 }
 
