@@ -1,6 +1,7 @@
 #include "files/text_format.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -43,28 +44,60 @@ namespace {
 
 bool is_stop(char c) { return c == '\n' || c == '\r' || c == static_cast<char>(end_of_text_mark); }
 
+#if defined(__SSE2__)
+// Of 16 bytes, a bit for each LF, CR or 1Ah, and in `high` one for each byte that is not
+// ASCII.
+unsigned stops_in_16(const char* bytes, unsigned& high) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
+                                                 _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))),
+                                    _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(end_of_text_mark))));
+  high = static_cast<unsigned>(_mm_movemask_epi8(b));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// The same of 64 bytes.
+std::uint64_t stops_in_64(const char* bytes, std::uint64_t& high) {
+  std::uint64_t stops = 0;
+  high = 0;
+  for (int k = 0; k < 4; ++k) {
+    unsigned part_high = 0;
+    stops |= std::uint64_t{stops_in_16(bytes + 16 * k, part_high)} << (16 * k);
+    high |= std::uint64_t{part_high} << (16 * k);
+  }
+  return stops;
+}
+
+// The offset of the first stop in `stops`, `ascii` cleared when a byte before it or any of
+// `high_before` is not ASCII.
+template <class Bits>
+std::size_t first_of(Bits stops, Bits high, Bits high_before, bool& ascii) {
+  const int at = std::countr_zero(stops);
+  if ((high_before | (high & ((Bits{1} << at) - 1))) != 0) ascii = false;
+  return static_cast<std::size_t>(at);
+}
+#endif
+
 // The offset of the first LF, CR or 1Ah among the `n` bytes from `begin`, or n; `ascii`
-// cleared when a byte before it is not ASCII. Sixteen bytes a step where the processor can,
-// since every byte of a file read passes here.
+// cleared when a byte before it is not ASCII. Every byte of a file read passes here: where
+// the processor can, 64 bytes a step while that many are left (a line of ordinary length
+// then ends in the first step, without a branch that depends on its length), then 16.
 std::size_t first_stop(const char* begin, std::size_t n, bool& ascii) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i mark = _mm_set1_epi8(static_cast<char>(end_of_text_mark));
-  unsigned high = 0;  // the top bits of the bytes before the stop
-  for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
-                                      _mm_cmpeq_epi8(bytes, mark));
-    const auto top = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
-      const unsigned at = static_cast<unsigned>(__builtin_ctz(bits));
-      if ((high | (top & ((1u << at) - 1))) != 0) ascii = false;
-      return i + at;
-    }
-    high |= top;
+  std::uint64_t high_before = 0;
+  for (; i + 64 <= n; i += 64) {
+    std::uint64_t high = 0;
+    if (const std::uint64_t stops = stops_in_64(begin + i, high)) return i + first_of(stops, high, high_before, ascii);
+    high_before |= high;
   }
-  if (high != 0) ascii = false;
+  unsigned high_before_16 = high_before != 0 ? 1u : 0u;
+  for (; i + 16 <= n; i += 16) {
+    unsigned high = 0;
+    if (const unsigned stops = stops_in_16(begin + i, high)) return i + first_of(stops, high, high_before_16, ascii);
+    high_before_16 |= high;
+  }
+  if (high_before_16 != 0) ascii = false;
 #endif
   for (; i < n && !is_stop(begin[i]); ++i)
     if (static_cast<unsigned char>(begin[i]) >= 0x80) ascii = false;

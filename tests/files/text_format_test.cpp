@@ -100,7 +100,7 @@ TEST(TextFormat, RoundTripsThroughLinesAtEveryChunkSize) {
 // The reader tells of each line whether all its bytes are ASCII, wherever the first other
 // byte lies, and whatever the next line holds.
 TEST(TextFormat, TellsWhetherALineIsAscii) {
-  for (std::size_t at = 0; at < 40; ++at) {
+  for (std::size_t at = 0; at < 150; ++at) {
     SCOPED_TRACE("at " + std::to_string(at));
     const std::string head(at, 'x');
     LineReader reader(string_source(head + "\xC3\xA9y\n" + head + "\n\xE9" + head + "\r\nlast", 2048));
@@ -116,7 +116,7 @@ TEST(TextFormat, TellsWhetherALineIsAscii) {
 // Lines are split at the first LF, CR LF or end mark at any position of a short line, and a
 // lone CR stays in the line.
 TEST(TextFormat, LineEndsAreFoundAtEveryPosition) {
-  for (std::size_t at = 0; at < 40; ++at) {
+  for (std::size_t at = 0; at < 150; ++at) {
     const std::string head(at, 'x');
     SCOPED_TRACE("at " + std::to_string(at));
     LineReader lf(string_source(head + "\nrest\n", 2048));
