@@ -103,13 +103,24 @@ const std::string* first_reading_as(const std::vector<std::string>& names, std::
   return first;
 }
 
-// The DOS name of `host_name` among `rivals`, which hold it and every name that can bear on
-// its alias.
-std::string dos_name_among(std::vector<std::string> rivals, std::string_view host_name) {
-  std::sort(rivals.begin(), rivals.end(), listed_before);
-  const std::vector<std::string> dos = dos_names::assign_dos_names(rivals);
-  const auto i = static_cast<std::size_t>(std::find(rivals.begin(), rivals.end(), host_name) - rivals.begin());
-  return dos.at(i);
+// Names in listing order and their DOS names.
+struct Named {
+  std::vector<std::string> names, dos;
+};
+
+// The DOS names of `names` among themselves: of any of them, when they are its rivals (see
+// NamedListing::rivals).
+Named named_among(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), listed_before);
+  std::vector<std::string> dos = dos_names::assign_dos_names(names);
+  return {std::move(names), std::move(dos)};
+}
+
+std::optional<NamedEntry> entry_with_alias(const std::vector<std::string>& names,
+                                           const std::vector<std::string>& dos, std::string_view alias) {
+  const auto i = static_cast<std::size_t>(std::find(dos.begin(), dos.end(), alias) - dos.begin());
+  if (i == dos.size()) return std::nullopt;
+  return NamedEntry{names[i], dos[i]};
 }
 
 }  // namespace
@@ -151,7 +162,10 @@ std::optional<NamedEntry> NamedListing::by_host_name(std::string_view host_name)
     const std::size_t i = static_cast<std::size_t>(std::find(ordered_.begin(), ordered_.end(), host_name) - ordered_.begin());
     return NamedEntry{ordered_[i], dos_[i]};
   }
-  return NamedEntry{std::string(host_name), dos_name_among(rivals(dos_names::alias_parts(host_name)), host_name)};
+  const Named among = named_among(rivals(dos_names::alias_parts(host_name)));
+  const auto i = static_cast<std::size_t>(std::find(among.names.begin(), among.names.end(), host_name) -
+                                          among.names.begin());
+  return NamedEntry{std::string(host_name), among.dos.at(i)};
 }
 
 std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) const {
@@ -169,17 +183,9 @@ std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) 
 // suffix and the deciding start of its base.
 std::optional<NamedEntry> NamedListing::by_alias(std::string_view alias,
                                                  const dos_names::AliasParts& parts) const {
-  if (dos_known_) {
-    const auto i = static_cast<std::size_t>(std::find(dos_.begin(), dos_.end(), alias) - dos_.begin());
-    if (i == dos_.size()) return std::nullopt;
-    return NamedEntry{ordered_[i], dos_[i]};
-  }
-  std::vector<std::string> names = rivals(parts);
-  std::sort(names.begin(), names.end(), listed_before);
-  const std::vector<std::string> dos = dos_names::assign_dos_names(names);
-  const auto i = static_cast<std::size_t>(std::find(dos.begin(), dos.end(), alias) - dos.begin());
-  if (i == dos.size()) return std::nullopt;
-  return NamedEntry{names[i], dos[i]};
+  if (dos_known_) return entry_with_alias(ordered_, dos_, alias);
+  const Named among = named_among(rivals(parts));
+  return entry_with_alias(among.names, among.dos, alias);
 }
 
 namespace {
