@@ -16,8 +16,11 @@ int seconds_of_day(const machine::DosTime& t) { return t.hour * 3600 + t.minute 
 }  // namespace
 
 // The time of day has a resolution of one second; the difference is taken modulo a day so a
-// wait across midnight ends after n seconds too.
+// wait across midnight ends after n seconds too. A key already there ends the wait before
+// the clock is read (reading it first would change nothing but the time it takes: the first
+// reading of the local time loads the time zone).
 void wait_seconds(Editor& e, int n) {
+  if (key_waiting(e)) return;
   const int start = seconds_of_day(dos::time_of_day(e.machine));
   while (!key_waiting(e)) {
     const int now = seconds_of_day(dos::time_of_day(e.machine));
