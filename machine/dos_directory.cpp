@@ -162,10 +162,12 @@ std::optional<NamedEntry> NamedListing::by_host_name(std::string_view host_name)
     const std::size_t i = static_cast<std::size_t>(std::find(ordered_.begin(), ordered_.end(), host_name) - ordered_.begin());
     return NamedEntry{ordered_[i], dos_[i]};
   }
+  for (const NamedEntry& known : aliased_)
+    if (known.host_name == host_name) return known;
   const Named among = named_among(rivals(dos_names::alias_parts(host_name)));
   const auto i = static_cast<std::size_t>(std::find(among.names.begin(), among.names.end(), host_name) -
                                           among.names.begin());
-  return NamedEntry{std::string(host_name), among.dos.at(i)};
+  return aliased_.emplace_back(NamedEntry{std::string(host_name), among.dos.at(i)});
 }
 
 std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) const {
@@ -184,8 +186,12 @@ std::optional<NamedEntry> NamedListing::by_dos_name(std::string_view component) 
 std::optional<NamedEntry> NamedListing::by_alias(std::string_view alias,
                                                  const dos_names::AliasParts& parts) const {
   if (dos_known_) return entry_with_alias(ordered_, dos_, alias);
+  for (const NamedEntry& known : aliased_)
+    if (known.dos_name == alias) return known;
   const Named among = named_among(rivals(parts));
-  return entry_with_alias(among.names, among.dos, alias);
+  std::optional<NamedEntry> found = entry_with_alias(among.names, among.dos, alias);
+  if (found) aliased_.push_back(*found);
+  return found;
 }
 
 namespace {

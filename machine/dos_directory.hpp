@@ -70,6 +70,7 @@ class NamedListing {
 
   std::vector<std::string> read_;  // as the directory gave them
   mutable std::vector<std::string> ordered_, dos_;
+  mutable std::vector<NamedEntry> aliased_;  // aliases worked out among rivals so far
   mutable bool ordered_known_ = false, dos_known_ = false;
 };
 

@@ -102,11 +102,14 @@ TEST(NamedListing, AliasesInCrowdedDirectoriesAgreeWithTheWholeListing) {
     const machine::NamedListing whole(names);
     const std::vector<std::string>& order = whole.host_names();
     const std::vector<std::string>& dos = whole.dos_names();
+    const machine::NamedListing reused(names);  // keeps the aliases it has worked out
     for (std::size_t i = 0; i < order.size(); ++i) {
       EXPECT_EQ(machine::NamedListing(names).by_host_name(order[i])->dos_name, dos[i]) << order[i];
       const auto by_dos = machine::NamedListing(names).by_dos_name(dos[i]);
       ASSERT_TRUE(by_dos) << dos[i];
       EXPECT_EQ(by_dos->host_name, order[i]) << dos[i];
+      EXPECT_EQ(reused.by_dos_name(dos[i])->host_name, order[i]) << dos[i];
+      EXPECT_EQ(reused.by_host_name(order[i])->dos_name, dos[i]) << order[i];
     }
     for (const char* alias : {"ABCDEF~9", "ABCDE~99", "ABCD~999.C", "ABC~1~1"}) {
       const bool listed = std::find(dos.begin(), dos.end(), alias) != dos.end();
