@@ -118,7 +118,7 @@ std::optional<AliasParts> parts_of_alias(std::string_view name) {
   const std::size_t dot = name.find('.');
   const std::string_view stem = name.substr(0, dot);
   const std::size_t tilde = stem.rfind('~');
-  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == stem.size() || stem.size() > 8)
+  if (tilde == std::string_view::npos || tilde + 1 == stem.size() || stem.size() > 8)
     return std::nullopt;
   const std::string_view number = stem.substr(tilde + 1);
   if (number.front() == '0' ||
