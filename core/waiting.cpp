@@ -16,14 +16,14 @@ int seconds_of_day(const machine::DosTime& t) { return t.hour * 3600 + t.minute 
 }  // namespace
 
 // The time of day has a resolution of one second; the difference is taken modulo a day so a
-// wait across midnight ends after n seconds too. A key already there ends the wait before
-// the clock is read (reading it first would change nothing but the time it takes: the first
-// reading of the local time loads the time zone).
+// wait across midnight ends after n seconds too. The wait starts at the first reading of the
+// clock, after the first look for a key: a key already there ends it before the clock is
+// read at all (the first reading of the local time loads the time zone).
 void wait_seconds(Editor& e, int n) {
-  if (key_waiting(e)) return;
-  const int start = seconds_of_day(dos::time_of_day(e.machine));
+  int start = -1;
   while (!key_waiting(e)) {
     const int now = seconds_of_day(dos::time_of_day(e.machine));
+    if (start < 0) start = now;
     if ((now - start + seconds_per_day) % seconds_per_day >= n) return;
     dos::release_time_slice(e.machine, poll_ms);
   }

@@ -91,7 +91,8 @@ std::size_t first_stop(const char* begin, std::size_t n, bool& ascii) {
     if (const std::uint64_t stops = stops_in_64(begin + i, high)) return i + first_of(stops, high, high_before, ascii);
     high_before |= high;
   }
-  unsigned high_before_16 = high_before != 0 ? 1u : 0u;
+  if (high_before != 0) ascii = false;
+  unsigned high_before_16 = 0;
   for (; i + 16 <= n; i += 16) {
     unsigned high = 0;
     if (const unsigned stops = stops_in_16(begin + i, high)) return i + first_of(stops, high, high_before_16, ascii);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "host/fd_io.hpp"
 #include "host/real_clock.hpp"
@@ -314,8 +315,8 @@ void RealTerminal::write(std::string_view bytes) {
   if (hung_up_ || (bytes.empty() && queued_.empty())) return;
   std::string joined;
   if (!queued_.empty()) {
-    joined = std::move(queued_).append(bytes);
-    queued_.clear();
+    joined = std::exchange(queued_, {});
+    joined.append(bytes);
     bytes = joined;
   }
   if (write_all(out_fd, bytes) != WriteResult::done) hung_up_ = true;

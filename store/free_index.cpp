@@ -119,15 +119,6 @@ LinearAddress index_first_fit(LineStore& s, std::uint32_t request) {
   return 0;
 }
 
-// The figures are bounds: the free list itself tells the largest block exactly.
-std::uint32_t index_largest(const LineStore& s) {
-  if (s.bucket_largest.empty()) return 0;
-  std::uint32_t largest = 0;
-  for (LinearAddress b = next_of(s, s.base); !is_sentinel(s, b); b = next_of(s, b))
-    largest = std::max(largest, size_of(s, b));
-  return largest;
-}
-
 LinearAddress index_node_before(const LineStore& s, LinearAddress block) {
   const std::size_t bucket = bucket_of(s, block);
   LinearAddress before = 0;

@@ -26,8 +26,6 @@ void index_grew(LineStore& s, machine::LinearAddress block);
 
 // The first free block in address order of at least `request` bytes, or 0.
 machine::LinearAddress index_first_fit(LineStore& s, std::uint32_t request);
-// The largest free block's size.
-std::uint32_t index_largest(const LineStore& s);
 // The last free block below `block`, or the list head when there is none.
 machine::LinearAddress index_node_before(const LineStore& s, machine::LinearAddress block);
 

@@ -72,15 +72,8 @@ std::uint32_t request_bytes(std::uint32_t wanted_bytes) {
   return std::max(wanted_bytes + block_header_bytes, min_block_bytes);
 }
 
-// The lowest free block comes first in the list: when it is large enough no search is
-// needed. Lines are cut from the high end of the big free block at the bottom and freed ones
-// leave holes above it, so that is what most requests find.
 machine::LinearAddress first_fit(LineStore& s, std::uint32_t request) {
-  if (s.size_bytes == 0) return 0;
-  const FreeList list = list_of(s);
-  if (const LinearAddress lowest = list.next(s.base); list.size(lowest) >= request && !list.is_sentinel(lowest))
-    return lowest;
-  return index_first_fit(s, request);
+  return s.size_bytes == 0 ? 0 : index_first_fit(s, request);
 }
 
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request) {
@@ -133,7 +126,16 @@ std::uint32_t block_size(const LineStore& s, machine::LinearAddress block) {
   return s.machine->memory.read32(block);
 }
 
-std::uint32_t largest_free_bytes(const LineStore& s) { return index_largest(s); }
+// The index keeps bounds only: the list tells the largest block exactly (asked for by ^W and
+// when a buffer is dimensioned, never per line).
+std::uint32_t largest_free_bytes(const LineStore& s) {
+  if (s.size_bytes == 0) return 0;
+  const FreeList list = list_of(s);
+  std::uint32_t largest = 0;
+  for (LinearAddress b = list.next(s.base); !list.is_sentinel(b); b = list.next(b))
+    largest = std::max(largest, list.size(b));
+  return largest;
+}
 
 std::vector<FreeBlock> free_blocks(const LineStore& s) {
   std::vector<FreeBlock> blocks;
