@@ -1,4 +1,4 @@
-// Signal handlers may only use async-signal-safe calls: write, tcsetattr, signal, raise.
+// Signal handlers may only use async-signal-safe calls: write, pwrite, tcsetattr, signal, raise.
 #include "host/terminal_guard.hpp"
 
 #include <signal.h>
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+
+#include "host/write_behind.hpp"
 
 namespace host::terminal_guard {
 namespace {
@@ -58,6 +60,7 @@ void wake() {
 }
 
 void on_fatal(int sig) {
+  write_behind::flush_all();
   restore();
   ::signal(sig, SIG_DFL);
   ::raise(sig);  // delivered when the handler returns (or at once for a fault)
@@ -107,12 +110,16 @@ void handle(int sig, void (*handler)(int), int flags) {
 }
 
 void on_terminate() {
+  write_behind::flush_all();
   restore();
   if (shared.previous_terminate) shared.previous_terminate();
   std::abort();
 }
 
-void at_exit() { restore(); }
+void at_exit() {
+  write_behind::flush_all();
+  restore();
+}
 
 void handle_termination(int sig) {
   struct sigaction sa{};

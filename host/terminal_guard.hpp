@@ -2,8 +2,9 @@
 // std::terminate, the faults (SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT SIGTRAP SIGSYS) and every
 // other signal whose default action ends the process (SIGHUP SIGTERM SIGINT SIGQUIT SIGUSR1
 // SIGUSR2 SIGALRM SIGPIPE SIGXCPU SIGXFSZ SIGVTALRM SIGPROF SIGPOLL SIGPWR SIGSTKFLT and the
-// real-time signals): the restore bytes are written and the saved termios set, then the signal
-// is raised again with its default action. Also the job-control and resize signals, which only
+// real-time signals): file writes still held (host::write_behind) go to their files, the
+// restore bytes are written and the saved termios set, then the signal is raised again with
+// its default action. Also the job-control and resize signals, which only
 // set flags and wake the terminal's wait through a pipe. One terminal at a time.
 //
 // Everything a handler touches is static and async-signal-safe.

@@ -1,4 +1,5 @@
 // Idling for the next key event with the screen shown.
+#include "machine/dos.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/machine.hpp"
 
@@ -11,6 +12,7 @@ void wait_for_event(Machine& m, int max_ms) {
     refresh_between_keys(m);
   } else {
     refresh_display(m, true);
+    dos::settle_files(m);
     event = m.ports.terminal->next_key(max_ms);
     if (event) mark_wait_ended(m);
   }

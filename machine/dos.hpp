@@ -96,6 +96,9 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError rename_file(Machine& m, std::string_view from, std::string_view to);              // 56h
 // 68h: commit the file to disk (flush and fsync on the host). disk_full when no space.
 DosError commit_file(Machine& m, std::uint16_t handle);
+// Before the machine waits: every handle's gathered writes given to the host, the due
+// directory syncs started (nothing is kept from the host while the program is idle).
+void settle_files(Machine& m);
 // 60h: the full path "D:\DIR\...\NAME" of `name` (which need not exist), the name upper case
 // as given. A symbolic link to a file is followed: the path is its target's, named as a user
 // would type it. access_denied for a link that is broken, leads outside the drive or to a

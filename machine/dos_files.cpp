@@ -24,6 +24,9 @@ constexpr std::size_t first_file_handle = 5;  // 0..4: standard input .. printer
 constexpr std::size_t handle_limit = 20;      // a program's handle table, as FILES=20 gives
 constexpr std::size_t read_ahead_bytes = 32768;
 
+// Whether the host has every byte written on the handle (those gathered given to it now).
+bool gathered_given(OpenFile& file) { return file.behind.flush(); }
+
 HandleResult add_handle(Machine& m, OpenFile file) {
   auto& handles = m.dos.handles;
   if (handles.size() < first_file_handle) handles.resize(first_file_handle);
@@ -143,6 +146,12 @@ HandleResult create_settings(Machine& m) {
 
 bool is_no_space(int error) { return error == ENOSPC || error == EDQUOT; }
 
+// The error for gathered bytes the host did not take: a full disk, or what the host said.
+DosError lost_bytes_error(const OpenFile& file) {
+  const int error = file.behind.lost_error();
+  return is_no_space(error) ? DosError::disk_full : dos_error_of_errno(error);
+}
+
 // Reads up to `want` bytes from the host file, short only at its end or on an error, which
 // is left in `error` (0 for none).
 std::size_t read_host(int fd, std::uint8_t* into, std::size_t want, int& error) {
@@ -209,7 +218,8 @@ HandleResult open_file(Machine& m, std::string_view name, OpenMode mode) {
 DosError close_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
-  DosError error = DosError::none;
+  DosError error = gathered_given(*file) ? DosError::none : lost_bytes_error(*file);
+  if (file->written) launch_directory_syncs(m.dos);
   // A file that was written is synced first, so that a disk that cannot take it is told
   // here rather than lost later.
   if (file->written && ::fsync(file->fd.get()) != 0 && is_no_space(errno))
@@ -228,6 +238,7 @@ CountResult read_file(Machine& m, std::uint16_t handle, std::span<std::uint8_t> 
   const std::size_t want = std::min<std::size_t>(buffer.size(), 0xFFFF);
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read))
     return read_ahead(*file, buffer.data(), want);
+  if (!gathered_given(*file)) return {0, lost_bytes_error(*file)};
   int error = 0;
   const auto done = static_cast<std::uint16_t>(read_host(file->fd.get(), buffer.data(), want, error));
   return {done, error != 0 ? dos_error_of_errno(error) : DosError::none};
@@ -239,6 +250,12 @@ CountResult write_file(Machine& m, std::uint16_t handle, std::span<const std::ui
   if (file->mode == static_cast<std::uint8_t>(OpenMode::read)) return {0, DosError::access_denied};
   std::size_t want = std::min<std::size_t>(data.size(), 0xFFFF), done = 0;
   file->written = true;
+  if (file->behind.take(file->fd.get(), data.first(want)))
+    return {static_cast<std::uint16_t>(want), DosError::none};
+  if (!gathered_given(*file)) {  // those bytes are lost: this write and every later one fail
+    const DosError error = lost_bytes_error(*file);
+    return {0, error == DosError::disk_full ? DosError::none : error};  // full: a short count
+  }
   if (want == 0) {
     off_t at = ::lseek(file->fd.get(), 0, SEEK_CUR);
     if (at < 0 || ::ftruncate(file->fd.get(), at) != 0)
@@ -259,6 +276,7 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return {0, DosError::invalid_handle};
   if (static_cast<int>(from) > 2) return {0, DosError::invalid_function};
+  if (!gathered_given(*file)) return {0, lost_bytes_error(*file)};
   constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   // The host position stands past what was read ahead and not yet handed out.
   const off_t unread = static_cast<off_t>(file->ahead_end - file->ahead_at);
@@ -272,6 +290,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
+  if (!gathered_given(*file)) {
+    finish_directory_syncs(m.dos);
+    return lost_bytes_error(*file);
+  }
+  launch_directory_syncs(m.dos);
   const bool synced = ::fsync(file->fd.get()) == 0;
   finish_directory_syncs(m.dos);
   if (synced) {
@@ -279,6 +302,12 @@ DosError commit_file(Machine& m, std::uint16_t handle) {
     return DosError::none;
   }
   return is_no_space(errno) ? DosError::disk_full : dos_error_of_errno(errno);
+}
+
+void settle_files(Machine& m) {
+  for (std::optional<OpenFile>& file : m.dos.handles)
+    if (file) gathered_given(*file);  // a loss shows at the handle's next use
+  launch_directory_syncs(m.dos);
 }
 
 }  // namespace machine::dos

@@ -1,5 +1,6 @@
 #include "machine/dos_host_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,10 +71,19 @@ void sync_directory(const std::filesystem::path& dir) {
 }
 
 void start_directory_sync(DosState& dos, const std::filesystem::path& dir) {
-  dos.directory_syncs.push_back(std::async(std::launch::async, sync_directory, dir));
+  if (std::find(dos.directory_syncs_due.begin(), dos.directory_syncs_due.end(), dir) ==
+      dos.directory_syncs_due.end())
+    dos.directory_syncs_due.push_back(dir);
+}
+
+void launch_directory_syncs(DosState& dos) {
+  for (const std::filesystem::path& dir : dos.directory_syncs_due)
+    dos.directory_syncs.push_back(std::async(std::launch::async, sync_directory, dir));
+  dos.directory_syncs_due.clear();
 }
 
 void finish_directory_syncs(DosState& dos) {
+  launch_directory_syncs(dos);
   for (std::future<void>& sync : dos.directory_syncs) sync.wait();
   dos.directory_syncs.clear();
 }

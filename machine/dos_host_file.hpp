@@ -19,8 +19,12 @@ std::filesystem::path host_path_of(const Machine& m, const FileLocation& loc);
 void keep_owner(int fd, uid_t owner, gid_t group);
 // Flushes a directory's entries to disk (after a rename).
 void sync_directory(const std::filesystem::path& dir);
-// Starts sync_directory(dir) on its own thread; finish_directory_syncs waits for all started.
+// Makes sync_directory(dir) due. Due syncs run on threads of their own, started by
+// launch_directory_syncs: when a written file is committed or closed (its own sync runs
+// meanwhile), when the machine waits for a key, and by finish_directory_syncs, which then
+// waits for all of them. A save's new file is written before any is started.
 void start_directory_sync(DosState& dos, const std::filesystem::path& dir);
+void launch_directory_syncs(DosState& dos);
 void finish_directory_syncs(DosState& dos);
 
 }  // namespace machine

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "machine/dos_directory.hpp"
+#include "machine/dos_write_behind.hpp"
 #include "machine/memory.hpp"
 
 namespace machine {
@@ -48,6 +49,8 @@ struct OpenFile {
   // allocated on the first read and never cleared, since every byte handed out was read.
   std::unique_ptr<std::uint8_t[]> ahead;
   std::size_t ahead_at = 0, ahead_end = 0;
+  // Writes not yet given to the host; after `fd`, so that they reach it before it closes.
+  WriteBehind behind;
 };
 
 // One directory search: the entries that matched, fixed when the search started, so that
@@ -92,9 +95,10 @@ struct DosState {
   std::deque<Search> searches;    // the most recent ones
   std::uint32_t next_search_id = 1;
   std::vector<RenamedFile> renamed;
-  // Syncs of directories a rename changed, running while the program goes on (a save writes
-  // its new file meanwhile); a written file's close or commit waits for them. Destroying the
-  // state waits too.
+  // Syncs of directories a rename changed: due, then running while the program goes on (a
+  // save's new file is synced meanwhile); a written file's close or commit waits for them.
+  // Destroying the state waits for those running.
+  std::vector<std::filesystem::path> directory_syncs_due;
   std::vector<std::future<void>> directory_syncs;
   bool printer_after_form_feed = false;  // the section's form feed sent, its CR LF pending
 };
