@@ -70,7 +70,7 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-void start_directory_sync(DosState& dos, const std::filesystem::path& dir) {
+void queue_directory_sync(DosState& dos, const std::filesystem::path& dir) {
   if (std::find(dos.directory_syncs_due.begin(), dos.directory_syncs_due.end(), dir) ==
       dos.directory_syncs_due.end())
     dos.directory_syncs_due.push_back(dir);

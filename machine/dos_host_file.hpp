@@ -23,7 +23,7 @@ void sync_directory(const std::filesystem::path& dir);
 // launch_directory_syncs: when a written file is committed or closed (its own sync runs
 // meanwhile), when the machine waits for a key, and by finish_directory_syncs, which then
 // waits for all of them. A save's new file is written before any is started.
-void start_directory_sync(DosState& dos, const std::filesystem::path& dir);
+void queue_directory_sync(DosState& dos, const std::filesystem::path& dir);
 void launch_directory_syncs(DosState& dos);
 void finish_directory_syncs(DosState& dos);
 

@@ -126,14 +126,14 @@ DosError rename_file(Machine& m, std::string_view from_name, std::string_view to
   }
   if (has_other_links(from)) {
     const DosError copied = copy_file(host_path_of(m, from), target, *from.entry);
-    if (copied == DosError::none) start_directory_sync(m.dos, target.parent_path());
+    if (copied == DosError::none) queue_directory_sync(m.dos, target.parent_path());
     return copied;
   }
   if (std::rename(host_path_of(m, from).c_str(), target.c_str()) != 0)
     return dos_error_of_errno(errno);
   if (from.entry && from.entry->is_regular) remember_rename(m, from);
-  start_directory_sync(m.dos, target.parent_path());
-  if (from.dir.host_dir != to.dir.host_dir) start_directory_sync(m.dos, from.dir.host_dir);
+  queue_directory_sync(m.dos, target.parent_path());
+  if (from.dir.host_dir != to.dir.host_dir) queue_directory_sync(m.dos, from.dir.host_dir);
   return DosError::none;
 }
 
