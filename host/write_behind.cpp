@@ -39,9 +39,9 @@ void write_piece(int fd, const std::uint8_t* bytes, std::uint64_t held) {
 }  // namespace
 
 int claim(int fd, const std::uint8_t* bytes) {
+  // The descriptor goes in last: a handler looks at a slot only once it has one.
   for (int i = 0; i < slot_count; ++i) {
-    int free = -1;
-    if (!slots[i].fd.compare_exchange_strong(free, -2)) continue;  // -2: being filled in
+    if (slots[i].fd.load() >= 0) continue;
     slots[i].held.store(0);
     slots[i].bytes.store(bytes);
     slots[i].fd.store(fd);

@@ -3,6 +3,7 @@
 // before the program ends, so that a crash loses nothing the program was told is written.
 //
 // A fixed table of slots, each naming its owner's bytes; the handlers touch nothing else.
+// Slots are claimed, held and released by one thread.
 #pragma once
 
 #include <cstddef>

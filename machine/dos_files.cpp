@@ -290,13 +290,11 @@ SeekResult seek_file(Machine& m, std::uint16_t handle, std::int32_t offset, Seek
 DosError commit_file(Machine& m, std::uint16_t handle) {
   OpenFile* file = find_handle(m, handle);
   if (file == nullptr) return DosError::invalid_handle;
-  if (!gathered_given(*file)) {
-    finish_directory_syncs(m.dos);
-    return lost_bytes_error(*file);
-  }
+  const bool given = gathered_given(*file);
   launch_directory_syncs(m.dos);
-  const bool synced = ::fsync(file->fd.get()) == 0;
+  const bool synced = given && ::fsync(file->fd.get()) == 0;
   finish_directory_syncs(m.dos);
+  if (!given) return lost_bytes_error(*file);
   if (synced) {
     file->written = false;  // nothing left for close to sync
     return DosError::none;

@@ -78,6 +78,7 @@ bool WriteBehind::take(int fd, std::span<const std::uint8_t> data) {
 }
 
 bool WriteBehind::flush() {
+  if (count_ == 0) return lost_error_ == 0;
   std::uint32_t done = 0;
   while (done < count_ && lost_error_ == 0) {
     const ssize_t n = ::write(fd_, bytes_.get() + done, count_ - done);
@@ -86,7 +87,7 @@ bool WriteBehind::flush() {
     else done += static_cast<std::uint32_t>(n);
   }
   count_ = 0;
-  if (slot_ >= 0) host::write_behind::hold(slot_, at_, 0);
+  host::write_behind::hold(slot_, at_, 0);
   return lost_error_ == 0;
 }
 

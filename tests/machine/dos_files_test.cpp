@@ -12,15 +12,12 @@ namespace {
 using machine::DosError;
 using machine::OpenMode;
 using machine::SeekOrigin;
+using dos_testing::bytes;
 using dos_testing::read_host;
 using dos_testing::TempDir;
 using dos_testing::write_host;
 namespace dos = machine::dos;
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 // Creates (or empties) `name` and writes `text`; the handle is closed.
 void save(machine::Machine& m, const std::string& name, const std::string& text) {

@@ -18,14 +18,11 @@ namespace {
 
 using machine::DosError;
 using machine::SeekOrigin;
+using dos_testing::bytes;
 using dos_testing::read_host;
 using dos_testing::TempDir;
 namespace dos = machine::dos;
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 // Record k of 2048 bytes, unlike every other.
 std::string record(int k) {
