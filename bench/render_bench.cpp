@@ -132,6 +132,14 @@ int main(int argc, char** argv) {
   measure({"new page", page}, before);
   host::TerminalState unknown;
   Frame full = before;
-  std::printf("%-22s %6zu bytes\n", "full repaint", host::render(unknown, full, {}).size());
+  std::size_t full_bytes = host::render(unknown, full, {}).size();
+  constexpr int repaints = 2000;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < repaints; ++i) {
+    host::TerminalState fresh;
+    host::render(fresh, full, {});
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / repaints;
+  std::printf("%-22s %6zu bytes %8.1f us\n", "full repaint", full_bytes, us);
   return 0;
 }
