@@ -14,6 +14,7 @@
 #endif
 #if defined(__x86_64__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 #include "host/renderer_writer.hpp"
@@ -103,6 +104,24 @@ inline int last_cell(CellMask m) {
   return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
 }
 
+// Rows are compared four cells an instruction on every x86-64 processor (SSE2) and sixteen
+// where the processor can (AVX-512F); cell by cell elsewhere, which also tells what the faster
+// ways must give.
+
+// Bit c set where cell c of the rows differs, cell by cell.
+inline CellMask changed_cells_one_by_one(const std::uint32_t* shown, const std::uint32_t* target) {
+  CellMask m = 0;
+  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>(shown[c] != target[c]) << c;
+  return m;
+}
+
+// Bit c set where cell c of the row, its bits `bits` taken, equals `value`, cell by cell.
+inline CellMask cells_where_one_by_one(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
+  CellMask m = 0;
+  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>((row[c] & bits) == value) << c;
+  return m;
+}
+
 #if defined(__SSE2__)
 // The cells for which `compare(c)` (four cells from c, all bits set where they match) matches:
 // sixteen cells a step, four compares of four packed to one byte a cell, one bit a cell.
@@ -119,7 +138,7 @@ inline CellMask cells_matching(const Compare& compare) {
   return found;
 }
 
-inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+inline CellMask changed_cells_by_four(const std::uint32_t* shown, const std::uint32_t* target) {
   const CellMask equal = cells_matching([&](int c) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
@@ -127,20 +146,8 @@ inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* t
   });
   return ~equal & all_cells;
 }
-#else
-inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
-  CellMask m = 0;
-  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>(shown[c] != target[c]) << c;
-  return m;
-}
-#endif
 
-// The bits of a packed cell that tell a blank (is_blank): the glyph, underline and reverse.
-constexpr std::uint32_t blank_bits = 0xFFu | 1u << 25 | 1u << 26;
-
-#if defined(__SSE2__)
-// Bit c set where cell c of the row, its bits `bits` taken, equals `value`.
-inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
+inline CellMask cells_where_by_four(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
   const __m128i mask = _mm_set1_epi32(static_cast<int>(bits));
   const __m128i wanted = _mm_set1_epi32(static_cast<int>(value));
   return cells_matching([&](int c) {
@@ -148,13 +155,63 @@ inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::u
     return _mm_cmpeq_epi32(_mm_and_si128(a, mask), wanted);
   });
 }
-#else
-inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
-  CellMask m = 0;
-  for (int c = 0; c < columns; ++c) m |= static_cast<CellMask>((row[c] & bits) == value) << c;
-  return m;
+#endif
+
+#if defined(__x86_64__)
+// Whether the processor has AVX-512F and the system keeps its registers.
+inline const bool processor_compares_sixteen = [] { return __builtin_cpu_supports("avx512f") != 0; }();
+
+// The five masks of sixteen cells as one.
+inline CellMask joined_sixteens(const std::uint64_t (&found)[5]) {
+  return static_cast<CellMask>(found[4]) << 64 | (found[0] | found[1] << 16 | found[2] << 32 | found[3] << 48);
+}
+
+[[gnu::target("avx512f")]] inline CellMask changed_cells_by_sixteen(const std::uint32_t* shown,
+                                                                   const std::uint32_t* target) {
+  static_assert(columns == 5 * 16);
+  std::uint64_t found[5];
+  for (int i = 0; i < 5; ++i)
+    found[i] = _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(shown + 16 * i), _mm512_loadu_si512(target + 16 * i));
+  return joined_sixteens(found);
+}
+
+[[gnu::target("avx512f")]] inline CellMask cells_where_by_sixteen(const std::uint32_t* row, std::uint32_t bits,
+                                                                 std::uint32_t value) {
+  const __m512i mask = _mm512_set1_epi32(static_cast<int>(bits));
+  const __m512i wanted = _mm512_set1_epi32(static_cast<int>(value));
+  std::uint64_t found[5];
+  for (int i = 0; i < 5; ++i)
+    found[i] = _mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_loadu_si512(row + 16 * i), mask), wanted);
+  return joined_sixteens(found);
 }
 #endif
+
+// Bit c set where cell c of the rows differs.
+inline CellMask changed_cells(const std::uint32_t* shown, const std::uint32_t* target) {
+#if defined(__x86_64__)
+  if (processor_compares_sixteen) return changed_cells_by_sixteen(shown, target);
+#endif
+#if defined(__SSE2__)
+  return changed_cells_by_four(shown, target);
+#else
+  return changed_cells_one_by_one(shown, target);
+#endif
+}
+
+// The bits of a packed cell that tell a blank (is_blank): the glyph, underline and reverse.
+constexpr std::uint32_t blank_bits = 0xFFu | 1u << 25 | 1u << 26;
+
+// Bit c set where cell c of the row, its bits `bits` taken, equals `value`.
+inline CellMask cells_where(const std::uint32_t* row, std::uint32_t bits, std::uint32_t value) {
+#if defined(__x86_64__)
+  if (processor_compares_sixteen) return cells_where_by_sixteen(row, bits, value);
+#endif
+#if defined(__SSE2__)
+  return cells_where_by_four(row, bits, value);
+#else
+  return cells_where_one_by_one(row, bits, value);
+#endif
+}
 
 // Bit c set where cell c of the row is a glyph, not a blank.
 inline CellMask glyph_cells(const PackedRow& row) {

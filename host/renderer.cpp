@@ -178,12 +178,25 @@ class ShiftedDiffs {
     std::fill_n(padded, max_shift, 0u);  // unlike every wanted cell, whose `known` bit is set
     std::copy(shown.begin(), shown.end(), padded + max_shift);
     std::fill_n(padded + max_shift + columns, max_shift, 0u);
-    for (int n = -max_shift; n <= max_shift; ++n)
-      by_shift_[n + max_shift] = changed_cells(target.data(), padded + max_shift - n);
+    fill_by_shift(padded, target.data());
   }
   CellMask operator[](int n) const { return by_shift_[n + max_shift]; }
 
  private:
+  void fill_by_shift(const std::uint32_t* padded, const std::uint32_t* target) {
+#if defined(__x86_64__)
+    if (processor_compares_sixteen) return fill_by_sixteen(padded, target);
+#endif
+    for (int n = -max_shift; n <= max_shift; ++n)
+      by_shift_[n + max_shift] = changed_cells(target, padded + max_shift - n);
+  }
+#if defined(__x86_64__)
+  [[gnu::target("avx512f")]] void fill_by_sixteen(const std::uint32_t* padded, const std::uint32_t* target) {
+    for (int n = -max_shift; n <= max_shift; ++n)
+      by_shift_[n + max_shift] = changed_cells_by_sixteen(target, padded + max_shift - n);
+  }
+#endif
+
   CellMask by_shift_[2 * max_shift + 1];
 };
 

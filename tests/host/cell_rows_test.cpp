@@ -51,4 +51,33 @@ TEST(CellRows, GlyphsAndBlankEndsOfPackedRows) {
   }
 }
 
+// Every way of comparing rows that this processor has gives the masks of the comparison cell
+// by cell: random rows that differ in few, many and all cells, and values that match under
+// a mask of bits but not whole.
+TEST(CellRows, RowsCompareAlikeEveryWay) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 2000; ++trial) {
+    PackedRow shown, target;
+    for (int c = 0; c < columns; ++c) {
+      shown[c] = static_cast<std::uint32_t>(rng() % 4) << (trial % 3 == 0 ? 30 : 0);
+      target[c] = rng() % (2 + trial % 7) == 0 ? static_cast<std::uint32_t>(rng() % 4) : shown[c];
+    }
+    const std::uint32_t bits = trial % 2 == 0 ? 0xFFFFFFFFu : 0x1u;
+    const CellMask changed = changed_cells_one_by_one(shown.data(), target.data());
+    const CellMask where = cells_where_one_by_one(shown.data(), bits, target[trial % columns] & bits);
+    EXPECT_EQ(changed_cells(shown.data(), target.data()), changed);
+    EXPECT_EQ(cells_where(shown.data(), bits, target[trial % columns] & bits), where);
+#if defined(__SSE2__)
+    EXPECT_EQ(changed_cells_by_four(shown.data(), target.data()), changed);
+    EXPECT_EQ(cells_where_by_four(shown.data(), bits, target[trial % columns] & bits), where);
+#endif
+#if defined(__x86_64__)
+    if (processor_compares_sixteen) {
+      EXPECT_EQ(changed_cells_by_sixteen(shown.data(), target.data()), changed);
+      EXPECT_EQ(cells_where_by_sixteen(shown.data(), bits, target[trial % columns] & bits), where);
+    }
+#endif
+  }
+}
+
 }  // namespace
