@@ -158,8 +158,12 @@ inline CellMask cells_where_by_four(const std::uint32_t* row, std::uint32_t bits
 #endif
 
 #if defined(__x86_64__)
-// Whether the processor has AVX-512F and the system keeps its registers.
-inline const bool processor_compares_sixteen = [] { return __builtin_cpu_supports("avx512f") != 0; }();
+// Whether the processor has AVX-512F and the system keeps its registers. Asked while the
+// program's constructors run, perhaps before the library's own has looked at the processor.
+inline const bool processor_compares_sixteen = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") != 0;
+}();
 
 // The five masks of sixteen cells as one.
 inline CellMask joined_sixteens(const std::uint64_t (&found)[5]) {
