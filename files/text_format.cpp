@@ -4,13 +4,10 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/error_codes.hpp"
 #include "core/run_error.hpp"
 #include "files/charset.hpp"
+#include "files/line_scan.hpp"
 
 namespace files {
 
@@ -39,73 +36,6 @@ void LineReader::finish(int byte) {
   mark_seen_ = byte == end_of_text_mark;
   text_end_offset_ = mark_seen_ ? consumed_ - 1 : consumed_;
 }
-
-namespace {
-
-bool is_stop(char c) { return c == '\n' || c == '\r' || c == static_cast<char>(end_of_text_mark); }
-
-#if defined(__SSE2__)
-// Of 16 bytes, a bit for each LF, CR or 1Ah, and in `high` one for each byte that is not
-// ASCII.
-unsigned stops_in_16(const char* bytes, unsigned& high) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
-                                                 _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))),
-                                    _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(end_of_text_mark))));
-  high = static_cast<unsigned>(_mm_movemask_epi8(b));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-
-// The same of 64 bytes.
-std::uint64_t stops_in_64(const char* bytes, std::uint64_t& high) {
-  std::uint64_t stops = 0;
-  high = 0;
-  for (int k = 0; k < 4; ++k) {
-    unsigned part_high = 0;
-    stops |= std::uint64_t{stops_in_16(bytes + 16 * k, part_high)} << (16 * k);
-    high |= std::uint64_t{part_high} << (16 * k);
-  }
-  return stops;
-}
-
-// The offset of the first stop in `stops`, `ascii` cleared when a byte before it or any of
-// `high_before` is not ASCII.
-template <class Bits>
-std::size_t first_of(Bits stops, Bits high, Bits high_before, bool& ascii) {
-  const int at = std::countr_zero(stops);
-  if ((high_before | (high & ((Bits{1} << at) - 1))) != 0) ascii = false;
-  return static_cast<std::size_t>(at);
-}
-#endif
-
-// The offset of the first LF, CR or 1Ah among the `n` bytes from `begin`, or n; `ascii`
-// cleared when a byte before it is not ASCII. Every byte of a file read passes here: where
-// the processor can, 64 bytes a step while that many are left (a line of ordinary length
-// then ends in the first step, without a branch that depends on its length), then 16.
-std::size_t first_stop(const char* begin, std::size_t n, bool& ascii) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  std::uint64_t high_before = 0;
-  for (; i + 64 <= n; i += 64) {
-    std::uint64_t high = 0;
-    if (const std::uint64_t stops = stops_in_64(begin + i, high)) return i + first_of(stops, high, high_before, ascii);
-    high_before |= high;
-  }
-  if (high_before != 0) ascii = false;
-  unsigned high_before_16 = 0;
-  for (; i + 16 <= n; i += 16) {
-    unsigned high = 0;
-    if (const unsigned stops = stops_in_16(begin + i, high)) return i + first_of(stops, high, high_before_16, ascii);
-    high_before_16 |= high;
-  }
-  if (high_before_16 != 0) ascii = false;
-#endif
-  for (; i < n && !is_stop(begin[i]); ++i)
-    if (static_cast<unsigned char>(begin[i]) >= 0x80) ascii = false;
-  return i;
-}
-
-}  // namespace
 
 // Takes the run of ordinary bytes at the buffer position into `line` in one step, up to
 // the line's limit; the byte that stops it (LF, CR, 1Ah, the buffer's end) is left for the
