@@ -73,7 +73,13 @@ std::uint32_t request_bytes(std::uint32_t wanted_bytes) {
 }
 
 machine::LinearAddress first_fit(LineStore& s, std::uint32_t request) {
-  return s.size_bytes == 0 ? 0 : index_first_fit(s, request);
+  if (s.size_bytes == 0) return 0;
+  // The list is in address order: when its first block is large enough, that is the fit (as
+  // for every line of a file read into an empty store), without a look at the index.
+  const FreeList list = list_of(s);
+  const LinearAddress lowest = list.next(s.base);
+  if (!list.is_sentinel(lowest) && list.size(lowest) >= request) return lowest;
+  return index_first_fit(s, request);
 }
 
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request) {
