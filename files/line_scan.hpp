@@ -14,6 +14,7 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #endif
 
 #include "files/text_format.hpp"
@@ -61,10 +62,9 @@ inline std::uint64_t stops_by_sixteen(const char* bytes, std::uint64_t& high) {
 #endif
 
 #if defined(__x86_64__)
-inline const bool processor_compares_64_bytes = [] {
-  __builtin_cpu_init();  // constructors run in no set order: the library's may come later
-  return __builtin_cpu_supports("avx512bw") != 0;
-}();
+// As the C library found at its start (asking the processor again is slow on a virtual
+// machine).
+inline const bool processor_compares_64_bytes = CPU_FEATURE_ACTIVE(AVX512BW);
 
 [[gnu::target("avx512f,avx512bw")]] inline std::uint64_t stops_at_once(const char* bytes, std::uint64_t& high) {
   const __m512i b = _mm512_loadu_si512(bytes);

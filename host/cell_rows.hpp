@@ -13,8 +13,8 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #endif
 
 #include "host/renderer_writer.hpp"
@@ -158,12 +158,10 @@ inline CellMask cells_where_by_four(const std::uint32_t* row, std::uint32_t bits
 #endif
 
 #if defined(__x86_64__)
-// Whether the processor has AVX-512F and the system keeps its registers. Asked while the
-// program's constructors run, perhaps before the library's own has looked at the processor.
-inline const bool processor_compares_sixteen = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") != 0;
-}();
+// Whether the processor has AVX-512F and the system keeps its registers, as the C library
+// found at its start: asking the processor again (CPUID) takes some ten microseconds a
+// question on a virtual machine.
+inline const bool processor_compares_sixteen = CPU_FEATURE_ACTIVE(AVX512F);
 
 // The five masks of sixteen cells as one.
 inline CellMask joined_sixteens(const std::uint64_t (&found)[5]) {
@@ -225,10 +223,7 @@ inline CellMask glyph_cells(const PackedRow& row) {
 #if defined(__x86_64__) && !defined(__POPCNT__)
 // Whether the processor counts bits itself (POPCNT): every x86-64 processor of the last
 // fifteen years does, but the baseline instruction set the programs are built for lacks it.
-inline const bool processor_counts_bits = [] {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_POPCNT) != 0;
-}();
+inline const bool processor_counts_bits = CPU_FEATURE_ACTIVE(POPCNT);
 #endif
 
 // Bits set, counted inline: std::popcount is a library call where the instruction set built
