@@ -14,7 +14,15 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+// The C library's record of the processor's features. Its header is C: strict C++ under
+// clang has no _Bool, which GNU C++ takes as bool.
+#if defined(__clang__) && !defined(_Bool)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 #include "host/renderer_writer.hpp"
