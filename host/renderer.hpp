@@ -8,6 +8,8 @@
 // erase with the current background colour, as xterm, tmux and the Linux console do.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "host/ports.hpp"
@@ -46,8 +48,12 @@ struct TerminalModes {
 struct TerminalState : TerminalModes {
   ShownCell cells[Frame::rows * Frame::columns];
 
-  // Forget everything (after a resize, a suspend, or output of anyone else).
-  void invalidate() { *this = TerminalState{}; }
+  // Forget everything (after a resize, a suspend, or output of anyone else): in place, as a
+  // fresh state would take 16 KiB of stack only to be copied.
+  void invalidate() {
+    static_cast<TerminalModes&>(*this) = TerminalModes{};
+    std::fill(std::begin(cells), std::end(cells), ShownCell{});
+  }
 };
 
 // The bytes that turn the terminal from `state` into `frame`; `state` is updated to match.
