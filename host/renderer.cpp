@@ -420,7 +420,10 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     const Shift& s = shifts[i];
     const int csi = s.cells == 0 ? 0 : std::abs(s.cells) > 1 ? 4 : 3;
     plans.plan[plans.count++] = {s.cells, columns, s.cells == 0 ? 0 : csi + s.before_tail + s.in_tail};
-    if (tail < columns)
+    // Unshifted, EL has nothing to erase where the blank end shows already what it should:
+    // that plan would send the same bytes as the one without it.
+    const bool tail_to_erase = s.cells != 0 || first_changed(shown, target, tail) < columns;
+    if (tail < columns && tail_to_erase)
       plans.plan[plans.count++] = {s.cells, tail, s.cells == 0 ? 0 : csi + s.before_tail + (s.in_tail > 0 ? 3 : 0)};
   }
   return plans;
