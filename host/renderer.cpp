@@ -652,7 +652,7 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
     return finish(*draw_frame(state, target, frame, {}, options, std::string::npos, screens, buffers), options);
   // The scrolls are tried first, so that the bytes of the best bound every later trial. A
   // scroll wins only by fewer bytes than those before it; not scrolling wins a tie. Each
-  // trial draws on a copy of the state, in the slot that does not hold the best so far.
+  // scroll is drawn on a copy of the state, in the slot that does not hold the best so far.
   std::optional<TerminalState> trials[2];
   int best = -1;
   std::optional<std::string> out;
@@ -663,7 +663,10 @@ std::string render(TerminalState& state, const Frame& frame, const RenderOptions
     if (bytes) best = slot, out = std::move(bytes);
   };
   for (const Scroll& scroll : scrolls) attempt(scroll, out ? out->size() - 1 : std::string::npos);
-  attempt({}, out->size());
+  // Not scrolling comes last and is drawn on the state itself: when it wins (it seldom does)
+  // nothing is copied, and when it does not, the best trial replaces what it drew.
+  if (std::optional<std::string> plain = draw_frame(state, target, frame, {}, options, out->size(), screens, buffers))
+    return finish(std::move(*plain), options);
   state = *trials[best];
   return finish(std::move(*out), options);
 }
