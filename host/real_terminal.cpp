@@ -185,15 +185,19 @@ void RealTerminal::restore() {
 
 std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
   std::uint64_t start = monotonic_now_ms();
+  // A wait that may block looks for input by its poll at once: a look without waiting
+  // first would be one more system call a key.
+  bool look_first = timeout_ms == 0;
   for (;;) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
     // Input is read only once the keys decoded before are taken, so a long paste waits in
     // the terminal rather than in memory.
     if (!decoder_.has_event()) {
-      read_input(0);
+      if (look_first) read_input(0);
       account_quiet_time();
     }
+    look_first = true;
     take_answers();
     if (decoder_.has_event() && too_small_) drop_keys();
     if (decoder_.has_event()) return decoder_.take();
