@@ -186,8 +186,9 @@ void RealTerminal::restore() {
 std::optional<KeyEvent> RealTerminal::next_key(int timeout_ms) {
   std::uint64_t start = monotonic_now_ms();
   // A wait that may block looks for input by its poll at once: a look without waiting
-  // first would be one more system call a key.
-  bool look_first = timeout_ms == 0;
+  // first would be one more system call a key. Not while the decoder holds the start of a
+  // sequence: its rest, if it came meanwhile, must be read before the time it waited counts.
+  bool look_first = timeout_ms == 0 || decoder_.holding();
   for (;;) {
     if (hung_up_) throw InputClosed{};
     handle_signals();
