@@ -365,4 +365,42 @@ TEST(RealTerminal, DropsKeysWithABellWhileTooSmall) {
   EXPECT_EQ(s.screen.substr(0, small_part).find(escape_glyph), std::string::npos);
 }
 
+// The rest of a key's sequence comes while the program, which has taken its ESC, is busy past
+// the lone-ESC time: the wait for the next key reads it before that time counts, so the key
+// is Up, not ESC and two characters.
+[[noreturn]] void child_busy_inside_a_sequence(int report, int go) {
+  std::string out;
+  {
+    host::RealTerminal t;
+    host::Frame f;
+    for (auto& c : f.cells) c = {' ', 0x07};
+    f.cells[0] = {0x1B, 0x07};
+    t.present(f);
+    char typed = 0;
+    [[maybe_unused]] ssize_t n = read(go, &typed, 1);  // the ESC is on its way
+    if (auto e = t.next_key(0)) out += "early " + describe(*e);
+    usleep(300000);
+    while (auto e = t.next_key(200)) out += describe(*e);
+  }
+  [[maybe_unused]] ssize_t n = write(report, out.data(), out.size());
+  _exit(0);
+}
+
+TEST(RealTerminal, ReadsTheRestOfASequenceThatCameWhileBusy) {
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  Pty p = start(25, 80, "\x1b[?62;22c", [&](int report) { child_busy_inside_a_sequence(report, go[0]); });
+  ASSERT_TRUE(p.wait_for(escape_glyph));
+  for (int i = 0; i < 10; ++i) p.pump();  // the start-up answers taken
+  p.type("\x1b");
+  usleep(20000);
+  [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
+  usleep(100000);  // past the lone-ESC time, while the program is busy
+  p.type("[A");
+  Session s = p.finish();
+  close(go[0]);
+  close(go[1]);
+  EXPECT_EQ(s.report, std::to_string(static_cast<int>(host::Key::up)) + ":0 ");
+}
+
 }  // namespace
