@@ -1,7 +1,6 @@
 #include "files/text_format.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/error_codes.hpp"

@@ -332,16 +332,21 @@ Pty start(unsigned short rows, unsigned short columns, const std::string& reply,
 
 const std::string escape_glyph = "\xe2\x86\x90";  // the 1Bh cell the child draws
 
+// The children's frame: blank but for the 1Bh cell at the top left.
+void present_escape_cell(host::RealTerminal& t) {
+  host::Frame f;
+  for (auto& c : f.cells) c = {' ', 0x07};
+  f.cells[0] = {0x1B, 0x07};
+  t.present(f);
+}
+
 // While the terminal is smaller than 80x25 the notice stands, nothing is drawn, and keys are
 // dropped with a bell; once it is large enough the frame is drawn and keys count again.
 [[noreturn]] void child_reading_one_key(int report) {
   std::string out;
   {
     host::RealTerminal t;
-    host::Frame f;
-    for (auto& c : f.cells) c = {' ', 0x07};
-    f.cells[0] = {0x1B, 0x07};
-    t.present(f);
+    present_escape_cell(t);
     auto e = t.next_key(-1);
     if (e) out += describe(*e);
   }
@@ -372,10 +377,7 @@ TEST(RealTerminal, DropsKeysWithABellWhileTooSmall) {
   std::string out;
   {
     host::RealTerminal t;
-    host::Frame f;
-    for (auto& c : f.cells) c = {' ', 0x07};
-    f.cells[0] = {0x1B, 0x07};
-    t.present(f);
+    present_escape_cell(t);
     char typed = 0;
     [[maybe_unused]] ssize_t n = read(go, &typed, 1);  // the ESC is on its way
     if (auto e = t.next_key(0)) out += "early " + describe(*e);
