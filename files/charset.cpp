@@ -33,17 +33,33 @@ std::optional<std::string> codes_of_utf8(std::string_view utf8) {
 
 }  // namespace
 
+namespace {
+
+template <class Word>
+std::uint64_t load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 // Eight bytes a step, without an early exit: lines are checked on every read and save, and
-// most are short, so a byte loop spends its time starting and ending.
+// most are short, so a byte loop spends its time starting and ending. The last word
+// overlaps the one before it, so no byte is left for a loop of its own; a text shorter than
+// a word is read as two overlapping halves.
 bool is_ascii(std::string_view text) {
+  const char* at = text.data();
+  const std::size_t n = text.size();
   std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    any |= word;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) any |= load<std::uint64_t>(at + i);
+    any |= load<std::uint64_t>(at + n - 8);
+  } else if (n >= 4) {
+    any = load<std::uint32_t>(at) | load<std::uint32_t>(at + n - 4);
+  } else if (n > 0) {
+    any = load<std::uint8_t>(at) | load<std::uint8_t>(at + n / 2) | load<std::uint8_t>(at + n - 1);
   }
-  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
   return (any & 0x8080808080808080ull) == 0;
 }
 

@@ -260,7 +260,7 @@ void write_buffer_file(core::Editor& e) {
   const SaveNames names = save_names(e, b);
   const Backup backup = !b.is_new_file ? make_backup(e, names) : Backup::none;
   create_tracked(e, names.file);
-  const bool written = write_buffer_text(e, b, tracked_sink(e), [&](int k) { return store::line_view(e, k); });
+  const bool written = write_buffer_text(e, b, tracked_sink(e), store::LineViews(e));
   if (!written || commit_and_close(e) == DosError::disk_full) {
     close_quietly(e);
     drop_failed_save(e, names, backup);

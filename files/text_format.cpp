@@ -188,17 +188,21 @@ std::string_view RecordWriter::line_end() const {
 }
 
 bool RecordWriter::write_line(std::string_view text) {
-  const std::string_view end = line_end();
-  if (!full_ && buffered_ + text.size() + end.size() < buffer_.size()) {
+  const std::size_t end_size = form_.line_end == core::LineEnd::crlf ? 2 : 1;
+  const std::size_t size = text.size() + end_size;
+  if (!full_ && buffered_ + size < buffer_.size()) {
     // The whole line fits without filling the buffer: no flush can come of it.
     // An empty line's view may hold no pointer, which memcpy must not be given.
-    if (!text.empty()) std::memcpy(buffer_.data() + buffered_, text.data(), text.size());
-    std::memcpy(buffer_.data() + buffered_ + text.size(), end.data(), end.size());
-    buffered_ += text.size() + end.size();
-    offset_ += static_cast<std::uint32_t>(text.size() + end.size());
+    std::uint8_t* at = buffer_.data() + buffered_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    if (end_size == 2) *at++ = '\r';
+    *at = '\n';
+    buffered_ += size;
+    offset_ += static_cast<std::uint32_t>(size);
     return true;
   }
-  return write_bytes(text) && write_bytes(end);
+  return write_bytes(text) && write_bytes(line_end());
 }
 
 bool RecordWriter::finish() {

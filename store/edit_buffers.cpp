@@ -56,6 +56,9 @@ std::string_view line_view(const core::Editor& e, int line) {
   return store_view_string(e.store, slot_array(e), e.line_map[line]);
 }
 
+LineViews::LineViews(const core::Editor& e)
+    : slots_(e.store, slot_array(e)), line_map_(e.line_map.data()) {}
+
 void set_line_text(core::Editor& e, int line, const std::string& text) {
   store_put_string(e.store, slot_array(e), e.line_map[line], text);
   e.buffer().changed = true;

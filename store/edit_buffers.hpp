@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/editor.hpp"
+#include "store/line_store.hpp"
 
 namespace store {
 
@@ -24,6 +25,18 @@ std::string line_text(const core::Editor& e, int line);
 // The same text read in place: valid until the store next changes.
 std::string_view line_view(const core::Editor& e, int line);
 void set_line_text(core::Editor& e, int line, const std::string& text);
+
+// The current buffer's lines read in place for a pass over many of them (a save): valid
+// until the store or the line map next changes.
+class LineViews {
+ public:
+  explicit LineViews(const core::Editor& e);
+  std::string_view operator()(int line) const { return slots_[line_map_[line]]; }
+
+ private:
+  StringViews slots_;
+  const std::int16_t* line_map_;
+};
 
 // `count` more lines fit in the current buffer.
 bool lines_fit(const core::Editor& e, int count);

@@ -86,14 +86,22 @@ void store_dim_integers(LineStore& s, int array, std::uint16_t bound) {
   dimension(s, Kind::integers, array, bound);
 }
 
-std::string_view store_view_string(const LineStore& s, int array, int index) {
-  const LinearAddress at = element_address(s, Kind::strings, array, index);
-  const machine::Memory& mem = s.machine->memory;
-  const LinearAddress block = mem.read32(at);
+StringViews::StringViews(const LineStore& s, int array)
+    : table_(element_address(s, Kind::strings, array, 0) - 2), memory_(&s.machine->memory),
+      bound_(memory_->read16(table_)) {}
+
+std::string_view StringViews::operator[](int index) const {
+  const std::uint16_t i = static_cast<std::uint16_t>(index);
+  if (i > bound_) core::raise_error(core::error_code::bound_exceeded);
+  const LinearAddress block = memory_->read32(table_ + 2 + 4 * std::uint32_t{i});
   if (block == 0) return {};
   const LinearAddress data = block + heap::block_header_bytes;
-  const std::size_t length = (std::size_t{mem.read8(data)} << 8) | mem.read8(data + 1);
-  return {reinterpret_cast<const char*>(mem.bytes.data()) + data + 2, length};
+  const std::size_t length = (std::size_t{memory_->read8(data)} << 8) | memory_->read8(data + 1);
+  return {reinterpret_cast<const char*>(memory_->bytes.data()) + data + 2, length};
+}
+
+std::string_view store_view_string(const LineStore& s, int array, int index) {
+  return StringViews(s, array)[index];
 }
 
 std::string store_get_string(const LineStore& s, int array, int index) {

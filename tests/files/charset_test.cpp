@@ -45,9 +45,8 @@ TEST(Charset, CodePageCharactersComeBackAsTheyWere) {
   EXPECT_FALSE(files::recode("\xED\xA0\x80", files::Encoding::utf8, files::Encoding::code_page));  // surrogate
 }
 
-// Opened, "X" typed at the start of line 1, saved with Q S: only that line differs, and the
-// buffer held the text as its kind of file has it.
-// Words of eight bytes and the bytes after them: a byte of 80h or more anywhere is seen.
+// Words of eight bytes, the overlapping last word, the halves of a short text: a byte of
+// 80h or more anywhere is seen.
 TEST(Charset, AnyHighByteMakesALineNonAscii) {
   for (std::size_t length = 0; length <= 20; ++length) {
     std::string line(length, 'a');
@@ -60,6 +59,8 @@ TEST(Charset, AnyHighByteMakesALineNonAscii) {
   }
 }
 
+// Opened, "X" typed at the start of line 1, saved with Q S: only that line differs, and the
+// buffer held the text as its kind of file has it.
 TEST(Charset, EachKindOfFileComesBackWithOnlyTheEditedLineChanged) {
   struct Case {
     const char* name;
