@@ -42,6 +42,7 @@ void refuse_more_lines(core::Editor& e) {
 // In a freshly opened buffer line k lives in slot k. Every line read is scanned, the refused
 // one too.
 bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader, CharsetScan& scan) {
+  store::StringPuts slots(e.store, e.current_buffer);
   std::string_view line;
   while (reader.next_line(line)) {
     scan.add_line(line, reader.line_ascii());
@@ -50,7 +51,7 @@ bool load_lines(core::Editor& e, core::EditBuffer& b, LineReader& reader, Charse
       return false;
     }
     const int slot = b.line_count + 1;
-    store::store_put_string(e.store, e.current_buffer, slot, line);
+    slots.put(slot, line);
     e.line_map[slot] = static_cast<std::int16_t>(slot);
     b.line_count = slot;
   }

@@ -108,6 +108,19 @@ std::string store_get_string(const LineStore& s, int array, int index) {
   return std::string(store_view_string(s, array, index));
 }
 
+namespace {
+
+// Writes `text` into the newly taken `block` and refers element `at` to it.
+void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
+  const LinearAddress data = block + heap::block_header_bytes;
+  memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
+  memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
+  std::memcpy(memory.bytes.data() + data + 2, text.data(), text.size());
+  memory.write32(at, block);
+}
+
+}  // namespace
+
 void store_put_string(LineStore& s, int array, int index, std::string_view text) {
   const LinearAddress at = element_address(s, Kind::strings, array, index);
   if (text.size() > static_cast<std::size_t>(core::max_text_length))
@@ -133,12 +146,26 @@ void store_put_string(LineStore& s, int array, int index, std::string_view text)
   } else if (fit == 0) {
     core::raise_error(core::error_code::out_of_memory);
   }
-  const LinearAddress block = heap::take(s, fit, request);
-  const LinearAddress data = block + heap::block_header_bytes;
-  memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
-  memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
-  std::memcpy(memory.bytes.data() + data + 2, text.data(), text.size());
-  memory.write32(at, block);
+  place_string(memory, at, heap::take(s, fit, request), text);
+}
+
+StringPuts::StringPuts(LineStore& s, int array)
+    : store_(&s), array_(array), table_(element_address(s, Kind::strings, array, 0) - 2),
+      bound_(s.machine->memory.read16(table_)) {}
+
+// An element that is empty so far takes a block of its own at once; anything else (an
+// element in use, past the bound, an empty or too long text) goes the general way.
+void StringPuts::put(int index, std::string_view text) {
+  machine::Memory& memory = store_->machine->memory;
+  const std::uint16_t i = static_cast<std::uint16_t>(index);
+  const LinearAddress at = table_ + 2 + 4 * std::uint32_t{i};
+  if (i > bound_ || text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) ||
+      memory.read32(at) != 0)
+    return store_put_string(*store_, array_, index, text);
+  const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
+  const LinearAddress fit = heap::first_fit(*store_, request);
+  if (fit == 0) core::raise_error(core::error_code::out_of_memory);
+  place_string(memory, at, heap::take(*store_, fit, request), text);
 }
 
 std::int16_t store_get_integer(const LineStore& s, int array, int index) {

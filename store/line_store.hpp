@@ -41,6 +41,20 @@ class StringViews {
   const machine::Memory* memory_;
   std::uint16_t bound_;
 };
+
+// Strings put one after another into an array, as a file's lines are while it is read: the
+// same blocks and errors as store_put_string, with the array's table found once.
+class StringPuts {
+ public:
+  StringPuts(LineStore& s, int array);
+  void put(int index, std::string_view text);
+
+ private:
+  LineStore* store_;
+  int array_;
+  machine::LinearAddress table_;
+  std::uint16_t bound_;
+};
 void store_put_string(LineStore& s, int array, int index, std::string_view text);
 std::int16_t store_get_integer(const LineStore& s, int array, int index);
 void store_put_integer(LineStore& s, int array, int index, std::int16_t value);

@@ -159,6 +159,36 @@ TEST_F(LineStoreTest, FirstFitAndExactRemainders) {
   EXPECT_EQ(store::store_get_string(s, 0, 4), "x");
 }
 
+// The same puts one by one and through StringPuts leave the same blocks, free list and
+// errors: into holes and the high end, over a used element, empty and too long texts, past
+// the bound, and until the memory runs out.
+TEST(StringPuts, GiveTheBlocksAndErrorsOfSinglePuts) {
+  struct Store {
+    std::unique_ptr<machine::Machine> machine = std::make_unique<machine::Machine>();
+    LineStore s;
+    Store() {
+      EXPECT_TRUE(store::heap::attach_region(s, *machine, machine::Segment{0x2000}, 2048));
+      store::store_dim_strings(s, 0, 60);
+      for (int k = 50; k <= 54; ++k) store::store_put_string(s, 0, k, std::string(k - 40, 'h'));
+      store::store_put_string(s, 0, 51, "");  // a hole of 18 bytes
+      store::store_put_string(s, 0, 53, "");  // and one of 20
+    }
+  };
+  Store one, bulk;
+  store::StringPuts puts(bulk.s, 0);
+  const std::string texts[] = {"a", std::string(12, 'b'), "", std::string(14, 'c'), "used",
+                               std::string(core::max_text_length + 1, 'l'), "past", std::string(400, 'd'),
+                               std::string(700, 'e'), std::string(900, 'f')};
+  const int index[] = {1, 2, 3, 4, 50, 5, 61, 6, 7, 8};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::string single = error_of([&] { store::store_put_string(one.s, 0, index[i], texts[i]); });
+    EXPECT_EQ(error_of([&] { puts.put(index[i], texts[i]); }), single) << i;
+    EXPECT_EQ(store::heap::free_blocks(bulk.s), store::heap::free_blocks(one.s)) << i;
+  }
+  for (int k = 0; k <= 60; ++k)
+    EXPECT_EQ(store::store_get_string(bulk.s, 0, k), store::store_get_string(one.s, 0, k)) << k;
+}
+
 TEST_F(LineStoreTest, ExhaustionRaisesOmAndKeepsThePreviousText) {
   attach(1024);
   store::store_dim_strings(s, 0, 2);
