@@ -31,10 +31,6 @@ std::optional<std::string> codes_of_utf8(std::string_view utf8) {
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 template <class Word>
 std::uint64_t load(const char* at) {
   Word word;
@@ -47,7 +43,7 @@ std::uint64_t load(const char* at) {
 // Eight bytes a step, without an early exit: lines are checked on every read and save, and
 // most are short, so a byte loop spends its time starting and ending. The last word
 // overlaps the one before it, so no byte is left for a loop of its own; a text shorter than
-// a word is read as two overlapping halves.
+// a word is read as two overlapping halves (below four bytes: its first, middle and last).
 bool is_ascii(std::string_view text) {
   const char* at = text.data();
   const std::size_t n = text.size();

@@ -28,6 +28,9 @@ void store_dim_integers(LineStore& s, int array, std::uint16_t bound);
 std::string store_get_string(const LineStore& s, int array, int index);
 // The same text read in place: valid until the store next changes.
 std::string_view store_view_string(const LineStore& s, int array, int index);
+void store_put_string(LineStore& s, int array, int index, std::string_view text);
+std::int16_t store_get_integer(const LineStore& s, int array, int index);
+void store_put_integer(LineStore& s, int array, int index, std::int16_t value);
 
 // The strings of one array read in place, for a pass over many of them: the array's table is
 // found once. Valid until the store next changes; "AB" past the array's bound.
@@ -55,8 +58,5 @@ class StringPuts {
   machine::LinearAddress table_;
   std::uint16_t bound_;
 };
-void store_put_string(LineStore& s, int array, int index, std::string_view text);
-std::int16_t store_get_integer(const LineStore& s, int array, int index);
-void store_put_integer(LineStore& s, int array, int index, std::int16_t value);
 
 }  // namespace store
