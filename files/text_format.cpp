@@ -183,26 +183,23 @@ bool RecordWriter::write_bytes(std::string_view bytes) {
   return !full_;
 }
 
-std::string_view RecordWriter::line_end() const {
-  return form_.line_end == core::LineEnd::crlf ? "\r\n" : "\n";
-}
-
 bool RecordWriter::write_line(std::string_view text) {
-  const std::size_t end_size = form_.line_end == core::LineEnd::crlf ? 2 : 1;
-  const std::size_t size = text.size() + end_size;
+  const std::string_view end = line_end_;
+  const std::size_t size = text.size() + end.size();
   if (!full_ && buffered_ + size < buffer_.size()) {
     // The whole line fits without filling the buffer: no flush can come of it.
     // An empty line's view may hold no pointer, which memcpy must not be given.
     std::uint8_t* at = buffer_.data() + buffered_;
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     at += text.size();
-    if (end_size == 2) *at++ = '\r';
-    *at = '\n';
+    // One or two bytes, put without a call.
+    if (end.size() == 2) *at++ = static_cast<std::uint8_t>(end.front());
+    *at = static_cast<std::uint8_t>(end.back());
     buffered_ += size;
     offset_ += static_cast<std::uint32_t>(size);
     return true;
   }
-  return write_bytes(text) && write_bytes(line_end());
+  return write_bytes(text) && write_bytes(end);
 }
 
 bool RecordWriter::finish() {

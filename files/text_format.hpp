@@ -100,10 +100,11 @@ class RecordWriter {
       : RecordWriter(std::move(sink), core::dos_form, start_offset) {}
   // Only the form's line end and end mark matter here.
   RecordWriter(Sink sink, const core::FileForm& form, std::uint32_t start_offset = 0)
-      : sink_(std::move(sink)), form_(form), start_offset_(start_offset), offset_(start_offset) {}
+      : sink_(std::move(sink)), form_(form), line_end_(form.line_end == core::LineEnd::crlf ? "\r\n" : "\n"),
+        start_offset_(start_offset), offset_(start_offset) {}
 
   // "\r\n" or "\n", as the form has it.
-  std::string_view line_end() const;
+  std::string_view line_end() const { return line_end_; }
 
   // Each returns false once the disk has been found full; later calls then do nothing.
   bool write_line(std::string_view text);  // the text followed by line_end()
@@ -116,6 +117,7 @@ class RecordWriter {
 
   Sink sink_;
   core::FileForm form_;
+  std::string_view line_end_;  // chosen once: every line is followed by it
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
   std::size_t buffered_ = 0;
   std::uint32_t start_offset_ = 0;

@@ -86,14 +86,19 @@ void store_dim_integers(LineStore& s, int array, std::uint16_t bound) {
   dimension(s, Kind::integers, array, bound);
 }
 
-StringViews::StringViews(const LineStore& s, int array)
-    : table_(element_address(s, Kind::strings, array, 0) - 2), memory_(&s.machine->memory),
-      bound_(memory_->read16(table_)) {}
+StringTable::StringTable(const LineStore& s, int array)
+    : table_(element_address(s, Kind::strings, array, 0) - 2), bound_(s.machine->memory.read16(table_)) {}
 
-std::string_view StringViews::operator[](int index) const {
+LinearAddress StringTable::element(int index) const {
   const std::uint16_t i = static_cast<std::uint16_t>(index);
   if (i > bound_) core::raise_error(core::error_code::bound_exceeded);
-  const LinearAddress block = memory_->read32(table_ + 2 + 4 * std::uint32_t{i});
+  return table_ + 2 + element_bytes(Kind::strings) * i;
+}
+
+StringViews::StringViews(const LineStore& s, int array) : table_(s, array), memory_(&s.machine->memory) {}
+
+std::string_view StringViews::operator[](int index) const {
+  const LinearAddress block = memory_->read32(table_.element(index));
   if (block == 0) return {};
   const LinearAddress data = block + heap::block_header_bytes;
   const std::size_t length = (std::size_t{memory_->read8(data)} << 8) | memory_->read8(data + 1);
@@ -149,18 +154,14 @@ void store_put_string(LineStore& s, int array, int index, std::string_view text)
   place_string(memory, at, heap::take(s, fit, request), text);
 }
 
-StringPuts::StringPuts(LineStore& s, int array)
-    : store_(&s), array_(array), table_(element_address(s, Kind::strings, array, 0) - 2),
-      bound_(s.machine->memory.read16(table_)) {}
+StringPuts::StringPuts(LineStore& s, int array) : store_(&s), array_(array), table_(s, array) {}
 
 // An element that is empty so far takes a block of its own at once; anything else (an
-// element in use, past the bound, an empty or too long text) goes the general way.
+// element in use, an empty or too long text) goes the general way.
 void StringPuts::put(int index, std::string_view text) {
   machine::Memory& memory = store_->machine->memory;
-  const std::uint16_t i = static_cast<std::uint16_t>(index);
-  const LinearAddress at = table_ + 2 + 4 * std::uint32_t{i};
-  if (i > bound_ || text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) ||
-      memory.read32(at) != 0)
+  const LinearAddress at = table_.element(index);
+  if (text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) || memory.read32(at) != 0)
     return store_put_string(*store_, array_, index, text);
   const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
   const LinearAddress fit = heap::first_fit(*store_, request);

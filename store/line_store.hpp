@@ -32,21 +32,32 @@ void store_put_string(LineStore& s, int array, int index, std::string_view text)
 std::int16_t store_get_integer(const LineStore& s, int array, int index);
 void store_put_integer(LineStore& s, int array, int index, std::int16_t value);
 
-// The strings of one array read in place, for a pass over many of them: the array's table is
-// found once. Valid until the store next changes; "AB" past the array's bound.
+// The table of one string array, found once for a pass over many of its elements: "AM" for an
+// array not dimensioned (or a store without a region), "AB" for an element past its bound.
+class StringTable {
+ public:
+  StringTable(const LineStore& s, int array);
+  machine::LinearAddress element(int index) const;  // where the element's reference lies
+
+ private:
+  machine::LinearAddress table_;
+  std::uint16_t bound_;
+};
+
+// The strings of one array read in place, for a pass over many of them. Valid until the
+// store next changes.
 class StringViews {
  public:
   StringViews(const LineStore& s, int array);
   std::string_view operator[](int index) const;
 
  private:
-  machine::LinearAddress table_;  // first: finding it raises for a store without a region
+  StringTable table_;  // first: finding it raises for a store without a region
   const machine::Memory* memory_;
-  std::uint16_t bound_;
 };
 
 // Strings put one after another into an array, as a file's lines are while it is read: the
-// same blocks and errors as store_put_string, with the array's table found once.
+// same blocks and errors as store_put_string.
 class StringPuts {
  public:
   StringPuts(LineStore& s, int array);
@@ -55,8 +66,7 @@ class StringPuts {
  private:
   LineStore* store_;
   int array_;
-  machine::LinearAddress table_;
-  std::uint16_t bound_;
+  StringTable table_;
 };
 
 }  // namespace store
