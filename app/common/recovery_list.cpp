@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 
 #include "app/common/recovery.hpp"
@@ -64,6 +64,22 @@ void newest_first(std::vector<RecoveryFile>& files) {
                    [](const RecoveryFile& a, const RecoveryFile& b) { return a.modified > b.modified; });
 }
 
+// N when `entry` is the recovery name numbered N of `name` (as numbered_recovery_name spells
+// it), else -1.
+int recovery_number(std::string_view entry, std::string_view name) {
+  if (entry.substr(0, name.size()) != name) return -1;
+  const std::string_view rest = entry.substr(name.size());
+  if (rest.empty()) return 0;
+  if (rest.size() < 2 || rest[0] != '.' || rest[1] == '0') return -1;
+  int n = 0;
+  for (char c : rest.substr(1)) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+    if (n >= most_recovery_names) return -1;
+  }
+  return n;
+}
+
 std::string local_time(std::time_t t) {
   std::tm parts {};
   ::localtime_r(&t, &parts);
@@ -99,17 +115,12 @@ std::vector<RecoveryFile> list_recovery_files(const std::vector<fs::path>& place
 std::vector<RecoveryFile> recovery_files_of(const std::string& host_path, const std::vector<fs::path>& places) {
   std::vector<RecoveryFile> files;
   const std::string name = recovery_file_name(host_path);
-  std::unordered_map<std::string, int> numbers;  // recovery name -> its number, once a place exists
   for (const fs::path& place : places) {
     std::vector<std::pair<int, fs::path>> found;
     std::error_code error;
-    fs::directory_iterator it(place, error);
-    if (error) continue;  // most starts: no place has been made yet
-    if (numbers.empty())
-      for (int n = 0; n < most_recovery_names; ++n) numbers.emplace(numbered_recovery_name(name, n), n);
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-      const auto hit = numbers.find(it->path().filename().string());
-      if (hit != numbers.end()) found.emplace_back(hit->second, it->path());
+    for (fs::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+      const int n = recovery_number(it->path().filename().native(), name);
+      if (n >= 0) found.emplace_back(n, it->path());
     }
     std::sort(found.begin(), found.end());
     for (const auto& [n, path] : found) entry_of(path, host_path, files);

@@ -57,6 +57,18 @@ TEST(RecoveryList, NamesTheFileEachBelongsToNewestFirst) {
   fs::remove_all(place);
 }
 
+// Only the names the writer gives belong to a file: NAME and NAME.1 .. NAME.99.
+TEST(RecoveryList, AFileOwnsOnlyTheNumbersTheWriterGives) {
+  const fs::path place = fs::temp_directory_path() / ("merivex-numbers-" + std::to_string(::getpid()));
+  const fs::path a99 = make_recovery(place, "/src/a.c", 99, 1000);
+  const std::string name = app::recovery_file_name("/src/a.c");
+  for (const char* other : {".100", ".0", ".01", ".1x", ".", "c", ".-1"}) std::ofstream(place / (name + other)) << "x";
+  const std::vector<app::RecoveryFile> found = app::recovery_files_of("/src/a.c", {place});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].path, a99);
+  fs::remove_all(place);
+}
+
 // Opened as the primary buffer, again as the alternate one after K: named once, with the
 // newest recovery file and the command that compares it.
 TEST(RecoveryList, AFileWithARecoveryFileIsNamedOnceWhenOpened) {
