@@ -197,16 +197,23 @@ std::optional<NamedEntry> NamedListing::by_alias(std::string_view alias,
 namespace {
 
 // The names of `dir`, without a stat: the DOS names depend on the names alone. An
-// unreadable directory lists as empty.
+// unreadable directory lists as empty, one that fails part way as far as it was read. The
+// entries are read straight into a buffer on the stack: a directory stream would take 32 KiB
+// from the heap for each listing and give it back.
 NamedListing list_names(const fs::path& dir) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      std::string_view name = e->d_name;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return NamedListing(std::move(names));
+  alignas(dirent64) char entries[8192];
+  for (ssize_t n; (n = ::getdents64(fd, entries, sizeof entries)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      const std::string_view name = e->d_name;
       if (name != "." && name != "..") names.emplace_back(name);
+      at += e->d_reclen;
     }
-    closedir(d);
   }
+  ::close(fd);
   return NamedListing(std::move(names));
 }
 
