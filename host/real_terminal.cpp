@@ -93,9 +93,10 @@ RealTerminal::RealTerminal(RealTerminalOptions options)
   ::tcsetattr(in_fd, TCSANOW, &raw);  // TCSANOW: keys typed during start-up are kept
   arm_guard();
   quiet_mark_ms_ = monotonic_now_ms();
+  // Sent with the first screen, in one write with it, or before the first wait for input.
   // The cursor query goes first: its answer comes before that of DA1, or never.
-  write(std::string(enter_bytes) + std::string(options_.render.cursor_shapes ? cursor_query : "") +
-        std::string(probe_bytes));
+  queued_ = std::string(enter_bytes) + std::string(options_.render.cursor_shapes ? cursor_query : "") +
+            std::string(probe_bytes);
   answers_due_ = 1;
   check_size();
 }
@@ -109,6 +110,7 @@ std::string RealTerminal::keyboard_off() const {
 // A signal may come in the middle of an update: its bytes end a cut sequence (CAN) and a
 // synchronized update (which terminals not in one may complain of).
 std::string RealTerminal::restore_bytes(bool mid_update) const {
+  if (!entered_) return {};  // nothing was sent that needs undoing
   std::string s = mid_update ? "\x18" : "";
   s += keyboard_off();
   s += mid_update ? "\x1b[?2004l\x1b[?2026l" : "\x1b[?2004l";
@@ -163,7 +165,8 @@ void RealTerminal::wait_for_device_attributes(int due, int timeout_ms) {
 void RealTerminal::restore() {
   if (restored_) return;
   restored_ = true;
-  if (!hung_up_ && terminal_guard::armed()) {
+  if (!entered_) queued_.clear();  // the terminal was never taken over: leave it as it is
+  if (!hung_up_ && entered_ && terminal_guard::armed()) {
     // Stop the extended key reports first, then drop what is still in flight up to a fence
     // (after the answers to the start-up queries, if they are still on their way).
     keyboard_pending_ = false;
@@ -325,6 +328,10 @@ void RealTerminal::write(std::string_view bytes) {
     bytes = joined;
   }
   if (write_all(out_fd, bytes) != WriteResult::done) hung_up_ = true;
+  if (!entered_) {
+    entered_ = true;  // the first write carries the start-up bytes: now there is a screen to give back
+    arm_guard();
+  }
 }
 
 }  // namespace host

@@ -74,6 +74,7 @@ class RealTerminal : public Terminal {
   bool kitty_ = false;            // kitty flags pushed
   bool other_keys_ = false;       // modifyOtherKeys set
   std::string queued_;            // bytes that go with the next write, or before a wait
+  bool entered_ = false;          // the start-up bytes were written
   int answers_due_ = 0;           // DA1 queries sent
   int user_cursor_ = -1;          // the DECSCUSR value the terminal reported at start
   bool shape_sent_ = false;       // a cursor shape was sent

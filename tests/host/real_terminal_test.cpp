@@ -44,6 +44,7 @@ struct Setup {
   bool hidden_cursor = false;      // every frame hides the cursor
   int answer_delay_ms = 0;         // how long after each query the answer comes
   bool resize = false;             // widen the terminal (before the keys)
+  bool leave_at_once = false;      // give the terminal back before anything is drawn
 };
 
 // In the child: takes the terminal, reports raw mode and three keys on `report`, draws, and
@@ -61,6 +62,13 @@ struct Setup {
     tcgetattr(0, &raw);
     bool is_raw = !(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(raw.c_iflag & (IXON | ICRNL));
     out += is_raw ? "raw " : "cooked ";
+    if (setup.leave_at_once) {
+      t.restore();
+      tcgetattr(0, &raw);
+      out += raw.c_lflag == before.c_lflag ? "restored" : "not-restored";
+      [[maybe_unused]] ssize_t n = write(report, out.data(), out.size());
+      _exit(0);
+    }
     host::Frame f;
     for (auto& c : f.cells) c = {' ', 0x07};
     f.cells[0] = {0x1B, 0x24};  // red on green, like the status line
@@ -166,6 +174,20 @@ TEST(RealTerminal, StartsRawDecodesKeysAndRestores) {
   EXPECT_NE(s.screen.rfind("\x1b[>4m", end), std::string::npos);
   EXPECT_NE(s.screen.rfind("\x1b[?2004l", end), std::string::npos);
   EXPECT_NE(s.screen.rfind("\x1b[?25h", end), std::string::npos);
+}
+
+// The start-up bytes go with the first screen: a program that stops before drawing leaves
+// the user's screen as it was, without a clear or a change of screen.
+Setup leaving_at_once() {
+  Setup setup;
+  setup.leave_at_once = true;
+  return setup;
+}
+
+TEST(RealTerminal, WritesNothingWhenGivenBackBeforeTheFirstScreen) {
+  Session s = run(leaving_at_once());
+  EXPECT_EQ(s.report, "raw restored");
+  EXPECT_EQ(s.screen, "");
 }
 
 TEST(RealTerminal, UsesTheKittyProtocolWhenItAnswers) {
