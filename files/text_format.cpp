@@ -1,6 +1,7 @@
 #include "files/text_format.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/error_codes.hpp"
@@ -18,6 +19,7 @@ int LineReader::next_byte() {
   if (buffer_position_ == buffer_length_) {
     buffer_length_ = source_(buffer_);
     buffer_position_ = 0;
+    stops_mapped_ = false;
     if (buffer_length_ == 0) return -1;
   }
   ++consumed_;
@@ -88,19 +90,51 @@ bool LineReader::next_line(std::string& line) {
   }
 }
 
-// The next line when it ends with LF or CR LF inside the buffer, short of the length limit:
-// every other case (1Ah, a lone CR, the buffer's end, bytes handed back) is the byte-wise
-// path's, and nothing has been consumed.
+void LineReader::map_stops() {
+  const char* bytes = reinterpret_cast<const char*>(buffer_.data());
+  const std::size_t words = (buffer_length_ + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) stops_[w] = line_scan::stops_in_64(bytes + 64 * w, high_[w]);
+  // The bytes past the fill are left from before, or zero: they stop nothing.
+  if (const std::size_t tail = buffer_length_ % 64; tail != 0) stops_[words - 1] &= (std::uint64_t{1} << tail) - 1;
+  stops_mapped_ = true;
+}
+
+namespace {
+
+// The bits from..to (exclusive) of a run of words are not all clear.
+bool any_bit(const std::uint64_t* words, std::size_t from, std::size_t to) {
+  std::uint64_t bits = 0;
+  for (std::size_t w = from / 64; w <= (to - 1) / 64; ++w) {
+    std::uint64_t word = words[w];
+    if (w == from / 64) word &= ~std::uint64_t{0} << (from % 64);
+    if (w == (to - 1) / 64 && to % 64 != 0) word &= (std::uint64_t{1} << (to % 64)) - 1;
+    bits |= word;
+  }
+  return bits != 0;
+}
+
+}  // namespace
+
+// The next line when it ends with LF or CR LF inside the buffer (the buffer is shorter than
+// the length limit): every other case (1Ah, a lone CR, the buffer's end, bytes handed back)
+// is the byte-wise path's, and nothing has been consumed.
 std::optional<std::string_view> LineReader::line_in_buffer() {
-  if (ended_ || pushed_count_ > 0) return std::nullopt;
+  static_assert(file_buffer_bytes < core::max_text_length, "a line in the buffer is never cut");
+  if (ended_ || pushed_count_ > 0 || buffer_position_ == buffer_length_) return std::nullopt;
+  if (!stops_mapped_) map_stops();
+  std::size_t w = buffer_position_ / 64;
+  std::uint64_t bits = stops_[w] & (~std::uint64_t{0} << (buffer_position_ % 64));
+  const std::size_t words = (buffer_length_ + 63) / 64;
+  while (bits == 0 && ++w < words) bits = stops_[w];
+  if (bits == 0) return std::nullopt;
+  const std::size_t stop = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
   const char* begin = reinterpret_cast<const char*>(buffer_.data()) + buffer_position_;
-  const std::size_t left = buffer_length_ - buffer_position_;
-  bool ascii = true;
-  const std::size_t n = first_stop(begin, std::min(left, static_cast<std::size_t>(core::max_text_length)), ascii);
+  const std::size_t n = stop - buffer_position_, left = buffer_length_ - buffer_position_;
   std::size_t end_bytes = 0;
-  if (n < left && begin[n] == '\n') end_bytes = 1;
+  if (begin[n] == '\n') end_bytes = 1;
   else if (n + 1 < left && begin[n] == '\r' && begin[n + 1] == '\n') end_bytes = 2;
-  if (end_bytes == 0 || n == static_cast<std::size_t>(core::max_text_length)) return std::nullopt;
+  if (end_bytes == 0) return std::nullopt;
+  const bool ascii = n == 0 || !any_bit(high_.data(), buffer_position_, stop);
   ++(end_bytes == 1 ? lf_lines_ : crlf_lines_);
   buffer_position_ += n + end_bytes;
   consumed_ += static_cast<std::uint32_t>(n + end_bytes);

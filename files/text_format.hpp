@@ -69,11 +69,17 @@ class LineReader {
   void finish(int byte);
   void take_plain_run(std::string& line);
   std::optional<std::string_view> line_in_buffer();
+  void map_stops();
 
   Source source_;
   std::array<std::uint8_t, file_buffer_bytes> buffer_{};
   std::size_t buffer_length_ = 0;
   std::size_t buffer_position_ = 0;
+  // For each 64 bytes of the buffer, a bit for each LF, CR or 1Ah among them and one for each
+  // byte that is not ASCII: found once a fill, so that each whole line costs a bit search.
+  static constexpr std::size_t buffer_words = file_buffer_bytes / 64;
+  std::array<std::uint64_t, buffer_words> stops_{}, high_{};
+  bool stops_mapped_ = false;
   std::array<int, 2> pushed_{};  // bytes handed back, read again last-in first-out
   int pushed_count_ = 0;
   std::uint32_t consumed_ = 0;   // bytes taken so far, pushed-back ones not counted

@@ -295,13 +295,16 @@ TEST(TextFormat, WritingWhatWasReadKeepsTheLines) {
 
 // A line shown where it lies in the buffer is the line a copy would have given, with the
 // same ASCII finding and the same form of the file in the end, wherever the reads cut it.
+// Every third round has long lines, which the search for their ends and high bytes crosses
+// 64-byte steps in.
 TEST(TextFormat, ShownLinesAreTheCopiedLines) {
   std::mt19937 random(7);
-  const char alphabet[] = {'a', 'b', '\r', '\n', '\n', '\x1A', '\xE9'};
+  const std::string alphabets[] = {"ab\r\n\n", "ab\r\n\n\x1A\xE9", std::string(60, 'a') + "\n\r\xE9"};
   for (int round = 0; round < 300; ++round) {
     std::string bytes;
     const int length = static_cast<int>(random() % 6000);
-    for (int i = 0; i < length; ++i) bytes += alphabet[random() % (round % 3 == 0 ? 5 : sizeof alphabet)];
+    const std::string& alphabet = alphabets[round % 3];
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
     const std::size_t chunk = 1 + random() % 3000;
     LineReader copied(string_source(bytes, chunk)), shown(string_source(bytes, chunk));
     std::string copy;
