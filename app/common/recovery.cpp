@@ -172,7 +172,12 @@ std::string recovery_file_name(const std::string& host_path) {
 }
 
 std::string buffer_host_path(const core::Editor& e, int buffer) {
-  const std::string dos_path = dos_path_of(e.buffers[buffer]);
+  return host_path_of_dos_path(e, buffer_dos_path(e, buffer));
+}
+
+std::string buffer_dos_path(const core::Editor& e, int buffer) { return dos_path_of(e.buffers[buffer]); }
+
+std::string host_path_of_dos_path(const core::Editor& e, const std::string& dos_path) {
   machine::FileLocation location;
   if (machine::locate_file(e.machine, dos_path, location) != machine::DosError::none) return dos_path;
   return machine::host_path_of(e.machine, location).string();

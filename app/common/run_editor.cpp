@@ -82,6 +82,7 @@ int run_on_terminal(const machine::MachineConfig& config, const Options& options
   int status = 1;
   try {
     status = core::run(editor);
+    name_earlier_recoveries(editor, keeping);
   } catch (const host::InputClosed&) {
     status = stop_with_recovery(editor, keeping, host::terminal_guard::termination_signal());
   }

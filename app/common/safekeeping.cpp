@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/common/recovery.hpp"
 #include "app/common/recovery_list.hpp"
@@ -29,8 +30,7 @@ std::string shell_word(const std::string& path) {
 }
 
 // Once per file: the newest recovery file found for it, and how to compare the two.
-void name_earlier_recovery(const core::Editor& e, int buffer, Safekeeping& keeping) {
-  const std::string file = buffer_host_path(e, buffer);
+void name_earlier_recovery(const std::string& file, Safekeeping& keeping) {
   const std::vector<RecoveryFile> found = recovery_files_of(file, keeping.places);
   if (found.empty() || !keeping.named_files.insert(file).second) return;
   std::string line = keeping.program_name + ": " + file + " has a recovery file from an earlier run, " +
@@ -44,11 +44,17 @@ void name_earlier_recovery(const core::Editor& e, int buffer, Safekeeping& keepi
 
 }  // namespace
 
+void name_earlier_recoveries(const core::Editor& e, Safekeeping& keeping) {
+  for (const std::string& dos_path : std::exchange(keeping.opened, {}))
+    name_earlier_recovery(host_path_of_dos_path(e, dos_path), keeping);
+}
+
 void watch_buffers(core::Editor& e, Safekeeping& keeping) {
   e.hooks.opened = [&keeping](const core::Editor& editor, int buffer) {
-    name_earlier_recovery(editor, buffer, keeping);
+    keeping.opened.push_back(buffer_dos_path(editor, buffer));
   };
   e.hooks.dropping = [&keeping](const core::Editor& editor, int buffer) {
+    name_earlier_recoveries(editor, keeping);
     RecoveryReport report;
     save_buffer(editor, buffer, keeping.places, report);
     add_report(keeping, report);
@@ -58,6 +64,7 @@ void watch_buffers(core::Editor& e, Safekeeping& keeping) {
 }
 
 int stop_with_recovery(const core::Editor& e, Safekeeping& keeping, int signal) {
+  name_earlier_recoveries(e, keeping);
   const RecoveryReport report = save_changed_buffers(e, keeping.places);
   const std::string reason = signal != 0 ? "stopped by " + signal_name(signal) : "the terminal closed";
   keeping.lines.push_back(keeping.program_name + ": " + recovery_message(reason, report));

@@ -23,12 +23,19 @@ struct Safekeeping {
   std::string program_name;                   // the start of every line
   std::vector<std::string> lines;             // for stderr, in the order they arose
   std::set<std::string> named_files;          // files whose recovery files a line names
+  std::vector<std::string> opened;            // DOS paths of files opened, not yet looked for
   bool recovered = false;
   bool lost = false;
 };
 
 // Sets the editor's buffer hooks to keep through `keeping` (which must outlive the editor).
 void watch_buffers(core::Editor& e, Safekeeping& keeping);
+
+// Looks for the recovery files of the files opened so far and names them: once the editor
+// has ended, and before any recovery file of this run is written (so that none is taken for
+// one of an earlier run). Opening a file only notes it, so that its first screen does not
+// wait for the look.
+void name_earlier_recoveries(const core::Editor& e, Safekeeping& keeping);
 
 // The program is stopped by signal `signal` (0: its terminal closed): every changed buffer goes
 // to a recovery file. The exit status: 128 + the signal, or 1.

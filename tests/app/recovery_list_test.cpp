@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -86,12 +87,33 @@ TEST(RecoveryList, AFileWithARecoveryFileIsNamedOnceWhenOpened) {
     ed.start();
     if (alternate) ed.keys("FB<Enter>NOTES.TXT<Enter>FK<Enter>N<Enter>FB<Enter>NOTES.TXT<Enter>");
     ASSERT_EQ(ed.editor().buffers[alternate ? 1 : 0].file_name, "NOTES.TXT");
+    EXPECT_TRUE(keeping.lines.empty()) << "looked for at the end, not while the file opens";
+    app::name_earlier_recoveries(ed.editor(), keeping);
     EXPECT_EQ(keeping.lines,
               std::vector<std::string>{"merivex-pc: " + notes + " has a recovery file from an earlier run, " +
                                        newest.string() + "; compare them with: diff " + notes + " " +
                                        newest.string() + " (1 older: merivex-pc --recovered)"});
     EXPECT_EQ(app::final_status(0, keeping), 0);
   }
+}
+
+// Stopped with the opened file changed: the earlier recovery file is named, not the one this
+// stop writes, which its own line names.
+TEST(RecoveryList, AStopNamesTheEarlierRecoveryFileBeforeWritingItsOwn) {
+  HeadlessEditor ed(testing_support::edit_options("NOTES.TXT"));
+  ed.write_file("notes.txt", "N\r\n");
+  const std::string notes = (ed.drive_root() / "notes.txt").string();
+  app::Safekeeping keeping;
+  keeping.places = {ed.drive_root() / "state"};
+  keeping.program_name = "merivex-pc";
+  const fs::path earlier = make_recovery(keeping.places[0], notes, 0, 1000);
+  app::watch_buffers(ed.editor(), keeping);
+  ed.keys("iX<Esc>");
+  app::stop_with_recovery(ed.editor(), keeping, SIGTERM);
+  ASSERT_EQ(keeping.lines.size(), 3u) << testing::PrintToString(keeping.lines);
+  EXPECT_NE(keeping.lines[0].find("from an earlier run, " + earlier.string() + ";"), std::string::npos) << keeping.lines[0];
+  EXPECT_EQ(keeping.lines[1], "merivex-pc: stopped by SIGTERM");
+  EXPECT_NE(keeping.lines[2].find("its text is in " + earlier.string() + ".1"), std::string::npos) << keeping.lines[2];
 }
 
 // A recovery file written in this run is named by its own line, not again when its file is
