@@ -35,8 +35,10 @@ std::string numbered_recovery_name(const std::string& name, int n);
 // The host file that buffer `buffer` (0 primary, 1 alternate) stands for, as the machine maps
 // its drive, path and file name; the DOS path "D:\PATH\NAME" when the machine cannot map it.
 std::string buffer_host_path(const core::Editor& e, int buffer);
-// The same of the full DOS path of a buffer's file.
+// The buffer's file as a full DOS path "D:\PATH\NAME".
 std::string buffer_dos_path(const core::Editor& e, int buffer);
+// The host file a full DOS path stands for, as the machine maps it now; the path itself when
+// the machine cannot map it.
 std::string host_path_of_dos_path(const core::Editor& e, const std::string& dos_path);
 
 // The buffer whose line map `line_map` holds: the current one, except while the alternate

@@ -110,8 +110,8 @@ std::vector<RecoveryFile> list_recovery_files(const std::vector<fs::path>& place
   return files;
 }
 
-// Each place is listed once rather than asked for every numbered name: opening a file looks
-// for its recovery files, and a hundred lookups a place would cost more than reading it.
+// Each place is listed once rather than asked for every numbered name: every file opened is
+// looked for, and a hundred lookups a place would cost more than reading it.
 std::vector<RecoveryFile> recovery_files_of(const std::string& host_path, const std::vector<fs::path>& places) {
   std::vector<RecoveryFile> files;
   const std::string name = recovery_file_name(host_path);
