@@ -116,11 +116,30 @@ std::string store_get_string(const LineStore& s, int array, int index) {
 namespace {
 
 // Writes `text` into the newly taken `block` and refers element `at` to it.
+// A line's text into its block. Most lines are short, and a call of memcpy for each costs
+// more than copying them here in steps of 16 bytes (the last step overlapping the one before
+// it), or of 8.
+void copy_text(std::uint8_t* to, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n > 256) {
+    std::memcpy(to, from, n);
+  } else if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
+  }
+}
+
 void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
   const LinearAddress data = block + heap::block_header_bytes;
   memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
   memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
-  std::memcpy(memory.bytes.data() + data + 2, text.data(), text.size());
+  copy_text(memory.bytes.data() + data + 2, text);
   memory.write32(at, block);
 }
 

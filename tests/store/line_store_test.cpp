@@ -66,6 +66,20 @@ TEST_F(LineStoreTest, StringsRoundTripAndStartEmpty) {
   EXPECT_EQ(store::store_get_string(s, 0, 4), long_text);
 }
 
+// Each length is copied whole and alone: the neighbours' texts stay as they were.
+TEST_F(LineStoreTest, TextsOfEveryLengthRoundTrip) {
+  attach(160000);
+  constexpr int longest = 400;
+  store::store_dim_strings(s, 0, longest);
+  auto text_of = [](int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(length * 7 + i * 13);
+    return text;
+  };
+  for (int length = 0; length <= longest; ++length) store::store_put_string(s, 0, length, text_of(length));
+  for (int length = 0; length <= longest; ++length) ASSERT_EQ(store::store_get_string(s, 0, length), text_of(length)) << length;
+}
+
 TEST_F(LineStoreTest, BlockSizesFollowTheTextLength) {
   attach(4096);
   store::store_dim_strings(s, 0, 3);
