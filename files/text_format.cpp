@@ -90,9 +90,11 @@ bool LineReader::next_line(std::string& line) {
   }
 }
 
+std::size_t LineReader::filled_words() const { return (buffer_length_ + 63) / 64; }
+
 void LineReader::map_stops() {
   const char* bytes = reinterpret_cast<const char*>(buffer_.data());
-  const std::size_t words = (buffer_length_ + 63) / 64;
+  const std::size_t words = filled_words();
   for (std::size_t w = 0; w < words; ++w) stops_[w] = line_scan::stops_in_64(bytes + 64 * w, high_[w]);
   // The bytes past the fill are left from before, or zero: they stop nothing.
   if (const std::size_t tail = buffer_length_ % 64; tail != 0) stops_[words - 1] &= (std::uint64_t{1} << tail) - 1;
@@ -103,6 +105,7 @@ namespace {
 
 // The bits from..to (exclusive) of a run of words are not all clear.
 bool any_bit(const std::uint64_t* words, std::size_t from, std::size_t to) {
+  if (from >= to) return false;
   std::uint64_t bits = 0;
   for (std::size_t w = from / 64; w <= (to - 1) / 64; ++w) {
     std::uint64_t word = words[w];
@@ -124,7 +127,7 @@ std::optional<std::string_view> LineReader::line_in_buffer() {
   if (!stops_mapped_) map_stops();
   std::size_t w = buffer_position_ / 64;
   std::uint64_t bits = stops_[w] & (~std::uint64_t{0} << (buffer_position_ % 64));
-  const std::size_t words = (buffer_length_ + 63) / 64;
+  const std::size_t words = filled_words();
   while (bits == 0 && ++w < words) bits = stops_[w];
   if (bits == 0) return std::nullopt;
   const std::size_t stop = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
@@ -134,7 +137,7 @@ std::optional<std::string_view> LineReader::line_in_buffer() {
   if (begin[n] == '\n') end_bytes = 1;
   else if (n + 1 < left && begin[n] == '\r' && begin[n + 1] == '\n') end_bytes = 2;
   if (end_bytes == 0) return std::nullopt;
-  const bool ascii = n == 0 || !any_bit(high_.data(), buffer_position_, stop);
+  const bool ascii = !any_bit(high_.data(), buffer_position_, stop);
   ++(end_bytes == 1 ? lf_lines_ : crlf_lines_);
   buffer_position_ += n + end_bytes;
   consumed_ += static_cast<std::uint32_t>(n + end_bytes);

@@ -69,6 +69,7 @@ class LineReader {
   void finish(int byte);
   void take_plain_run(std::string& line);
   std::optional<std::string_view> line_in_buffer();
+  std::size_t filled_words() const;  // the 64-byte steps the buffer's fill reaches into
   void map_stops();
 
   Source source_;

@@ -115,7 +115,6 @@ std::string store_get_string(const LineStore& s, int array, int index) {
 
 namespace {
 
-// Writes `text` into the newly taken `block` and refers element `at` to it.
 // A line's text into its block. Most lines are short, and a call of memcpy for each costs
 // more than copying them here in steps of 16 bytes (the last step overlapping the one before
 // it), or of 8.
@@ -135,12 +134,22 @@ void copy_text(std::uint8_t* to, std::string_view text) {
   }
 }
 
+// Writes `text` into the newly taken `block` and refers element `at` to it.
 void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
   const LinearAddress data = block + heap::block_header_bytes;
   memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
   memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
   copy_text(memory.bytes.data() + data + 2, text);
   memory.write32(at, block);
+}
+
+// A non-empty text of at most the longest length into element `at`, which refers to no block
+// yet: the first fit takes it, or "OM".
+void put_into_empty(LineStore& s, LinearAddress at, std::string_view text) {
+  const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
+  const LinearAddress fit = heap::first_fit(s, request);
+  if (fit == 0) core::raise_error(core::error_code::out_of_memory);
+  place_string(s.machine->memory, at, heap::take(s, fit, request), text);
 }
 
 }  // namespace
@@ -156,20 +165,16 @@ void store_put_string(LineStore& s, int array, int index, std::string_view text)
     memory.write32(at, 0);
     return;
   }
+  if (old == 0) return put_into_empty(s, at, text);
   const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
   LinearAddress fit = heap::first_fit(s, request);
-  if (old != 0) {
-    // Decided before the old block goes, so that a store that cannot succeed keeps the old
-    // text. After the release the first fit is the freed block (with its merged neighbours)
-    // when it is large enough and lies no higher than the fit found before.
-    if (fit == 0 && heap::size_after_release(s, old) < request)
-      core::raise_error(core::error_code::out_of_memory);
-    const LinearAddress freed = heap::release(s, old);
-    memory.write32(at, 0);
-    if (fit == 0 || (heap::block_size(s, freed) >= request && freed <= fit)) fit = freed;
-  } else if (fit == 0) {
-    core::raise_error(core::error_code::out_of_memory);
-  }
+  // Decided before the old block goes, so that a store that cannot succeed keeps the old
+  // text. After the release the first fit is the freed block (with its merged neighbours)
+  // when it is large enough and lies no higher than the fit found before.
+  if (fit == 0 && heap::size_after_release(s, old) < request) core::raise_error(core::error_code::out_of_memory);
+  const LinearAddress freed = heap::release(s, old);
+  memory.write32(at, 0);
+  if (fit == 0 || (heap::block_size(s, freed) >= request && freed <= fit)) fit = freed;
   place_string(memory, at, heap::take(s, fit, request), text);
 }
 
@@ -178,14 +183,11 @@ StringPuts::StringPuts(LineStore& s, int array) : store_(&s), array_(array), tab
 // An element that is empty so far takes a block of its own at once; anything else (an
 // element in use, an empty or too long text) goes the general way.
 void StringPuts::put(int index, std::string_view text) {
-  machine::Memory& memory = store_->machine->memory;
   const LinearAddress at = table_.element(index);
-  if (text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) || memory.read32(at) != 0)
+  if (text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) ||
+      store_->machine->memory.read32(at) != 0)
     return store_put_string(*store_, array_, index, text);
-  const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
-  const LinearAddress fit = heap::first_fit(*store_, request);
-  if (fit == 0) core::raise_error(core::error_code::out_of_memory);
-  place_string(memory, at, heap::take(*store_, fit, request), text);
+  put_into_empty(*store_, at, text);
 }
 
 std::int16_t store_get_integer(const LineStore& s, int array, int index) {
