@@ -230,9 +230,8 @@ class ShiftCosts {
     unlike_fill_ = changed_cells(target.data(), fill_row.data());
   }
 
-  int cost(int n, int end = columns) const {
-    return count_cells(cells_left(diffs_, n, from_, unlike_fill_) & cells_between(from_, end));
-  }
+  CellMask left(int n) const { return cells_left(diffs_, n, from_, unlike_fill_); }
+  int cost(int n) const { return count_cells(left(n)); }
 
  private:
   const ShiftedDiffs& diffs_;
@@ -292,14 +291,30 @@ int least_run_bytes(CellMask m) {
   return count_cells(m) + count_cells((m << 1 | m << 2 | m << 3) & in_gaps);
 }
 
-// The same, or with the cells from `tail` on erased instead by EL (three bytes) at the first
-// of them, whichever is less.
-int least_plan_bytes(CellMask m, int tail) {
-  const int plain = least_run_bytes(m);
+// The same with the cells from `tail` on erased instead by EL (three bytes) at the first of
+// them; as least_run_bytes when none of them is to draw (EL is then not sent).
+int least_el_bytes(CellMask m, int tail) {
   const CellMask in_tail = m & cells_between(tail, columns);
-  if (in_tail == 0) return plain;
-  return std::min(plain, least_run_bytes((m & ~in_tail) | (in_tail & -in_tail)) - 1 + 3);
+  if (in_tail == 0) return least_run_bytes(m);
+  return least_run_bytes((m & ~in_tail) | (in_tail & -in_tail)) - 1 + 3;
 }
+
+// The fewer of the two.
+int least_plan_bytes(CellMask m, int tail) { return std::min(least_run_bytes(m), least_el_bytes(m, tail)); }
+
+// The cells of `left`, drawn from the cursor at `from` where a shift leaves it: the cells
+// as `m` for the counts above, and a byte fewer when the first of them is not to draw.
+struct FromCursor {
+  CellMask m;
+  int unused;
+};
+FromCursor from_cursor(CellMask left, int from) {
+  const CellMask cursor = CellMask{1} << from;
+  return {left | cursor, (left & cursor) == 0 ? 1 : 0};
+}
+
+// The bytes of the CSI that shifts a row by `n` cells (at most nine).
+int csi_bytes(int n) { return std::abs(n) > 1 ? 4 : 3; }
 
 // The fewest bytes that any way of drawing the row sends (row_plans), its move into the row
 // and its renditions aside: the cells left to draw by each plan, with or without EL, and
@@ -312,13 +327,13 @@ int least_row_bytes(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const 
   const int from = first_cell(changed);
   if (from >= columns - 1 || least <= 3) return least;
   const int plain = count_cells(changed);
-  const CellMask from_cursor = CellMask{1} << from;  // a shift leaves the cursor there
   for (int n = -max_shift; n <= max_shift; ++n) {
     if (!shift_weighed(n, from)) continue;
     const CellMask left = cells_left(diffs, n, from, glyphs);
     // Fewer than the cells a shift leaves, so a shift that row_plans passes over is skipped.
     if (count_cells(left) + 4 >= plain) continue;
-    least = std::min(least, 3 + least_plan_bytes(left | from_cursor, tail) - ((left & from_cursor) == 0));
+    const FromCursor drawn = from_cursor(left, from);
+    least = std::min(least, 3 + least_plan_bytes(drawn.m, tail) - drawn.unused);
   }
   return least;
 }
@@ -386,7 +401,7 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
   const int tail = opt.shift_cells ? blank_tail(packed_rows.target()) : columns;
   struct Shift {
     int estimate, cells;
-    int before_tail, in_tail;  // cells left to draw before the blank end and in it
+    int least, least_with_el;  // bytes at least without EL and with it (RowPlan::least)
   };
   Shift shifts[2 * max_shift + 1];  // [0]: no shift; filled as found
   shifts[0] = {0, 0, 0, 0};
@@ -410,21 +425,21 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     found = std::min(found, tried + 1);
     for (int i = 1; i < found; ++i) {
       Shift& s = shifts[i];
-      s.before_tail = costs.cost(s.cells, std::max(from, tail));
-      s.in_tail = s.estimate - s.before_tail;
+      const FromCursor drawn = from_cursor(costs.left(s.cells), from);
+      s.least = csi_bytes(s.cells) + least_run_bytes(drawn.m) - drawn.unused;
+      s.least_with_el = csi_bytes(s.cells) + least_el_bytes(drawn.m, tail) - drawn.unused;
     }
   }
   RowPlans plans;
   plans.from = from;
   for (int i = 0; i < found; ++i) {
     const Shift& s = shifts[i];
-    const int csi = s.cells == 0 ? 0 : std::abs(s.cells) > 1 ? 4 : 3;
-    plans.plan[plans.count++] = {s.cells, columns, s.cells == 0 ? 0 : csi + s.before_tail + s.in_tail};
+    plans.plan[plans.count++] = {s.cells, columns, s.least};
     // Unshifted, EL has nothing to erase where the blank end shows already what it should:
     // that plan would send the same bytes as the one without it.
     const bool tail_to_erase = s.cells != 0 || first_changed(shown, target, tail) < columns;
     if (tail < columns && tail_to_erase)
-      plans.plan[plans.count++] = {s.cells, tail, s.cells == 0 ? 0 : csi + s.before_tail + (s.in_tail > 0 ? 3 : 0)};
+      plans.plan[plans.count++] = {s.cells, tail, s.least_with_el};
   }
   return plans;
 }

@@ -461,6 +461,12 @@ TEST(Renderer, EditorUpdatesSendFewBytes) {
          f.cursor_column = 31;
        },
        "\x1b[1;19H\x1b[31;42m2\n\x1b[11C\x1b[37;40m\x1b[@a"},
+      {"a glyph typed five before the end: ICH and the glyph win by two bytes over redrawing",
+       [](Frame& f) {
+         for (int c = 41; c > 36; --c) f.cells[2 * columns + c] = f.cells[2 * columns + c - 1];
+         f.cells[2 * columns + 36].ch = 'x';
+       },
+       "\n\x1b[6C\x1b[@x\x1b[2;31H"},
       {"a row made shorter: its end erased",
        [](Frame& f) { put_text(f, 3, 4, "x;" + std::string(40, ' ')); },
        "\x1b[4;5Hx;\x1b[K\x1b[2;31H"},
