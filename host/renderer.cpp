@@ -316,26 +316,61 @@ FromCursor from_cursor(CellMask left, int from) {
 // The bytes of the CSI that shifts a row by `n` cells (at most nine).
 int csi_bytes(int n) { return std::abs(n) > 1 ? 4 : 3; }
 
+// What drawing a row takes at least, and where it may leave the cursor.
+struct RowLeast {
+  int bytes = 0;
+  // The cursor's column after each unshifted plan: after the last changed cell (-1 at the
+  // row's end, where the column is not relied on), or at the EL of the blank end (-1: no plan
+  // erases). Where a shifted plan may draw the row, it may leave the cursor anywhere.
+  int after_last = -1, at_el = -1;
+  bool may_shift = false;
+};
+
 // The fewest bytes that any way of drawing the row sends (row_plans), its move into the row
 // and its renditions aside: the cells left to draw by each plan, with or without EL, and
 // three for a shift's CSI. `glyphs` are the target's cells other than blanks: a shift may
 // expose blanks of any look, but never a glyph. Only shifts that row_plans may try count.
-int least_row_bytes(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const RenderOptions& opt) {
+RowLeast least_row(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const RenderOptions& opt) {
   const CellMask changed = diffs[0];
-  if (changed == 0 || !opt.shift_cells) return least_run_bytes(changed);
-  int least = least_plan_bytes(changed, tail);
+  RowLeast least;
+  if (changed == 0) return least;
+  least.after_last = last_cell(changed) + 1 < columns ? last_cell(changed) + 1 : -1;
+  if (!opt.shift_cells) {
+    least.bytes = least_run_bytes(changed);
+    return least;
+  }
+  const CellMask in_tail = changed & cells_between(tail, columns);
+  if (in_tail != 0) least.at_el = first_cell(in_tail);
+  least.bytes = least_plan_bytes(changed, tail);
   const int from = first_cell(changed);
-  if (from >= columns - 1 || least <= 3) return least;
+  if (from >= columns - 1) return least;
   const int plain = count_cells(changed);
   for (int n = -max_shift; n <= max_shift; ++n) {
     if (!shift_weighed(n, from)) continue;
     const CellMask left = cells_left(diffs, n, from, glyphs);
     // Fewer than the cells a shift leaves, so a shift that row_plans passes over is skipped.
     if (count_cells(left) + 4 >= plain) continue;
+    least.may_shift = true;
+    if (least.bytes <= 3) continue;  // no plan sends fewer bytes than a shift's CSI
     const FromCursor drawn = from_cursor(left, from);
-    least = std::min(least, 3 + least_plan_bytes(drawn.m, tail) - drawn.unused);
+    least.bytes = std::min(least.bytes, 3 + least_plan_bytes(drawn.m, tail) - drawn.unused);
   }
   return least;
+}
+
+// The fewest bytes of the move from where drawing row `row` leaves the cursor (`least`) to
+// (to_row, column).
+int least_move_after(const RowLeast& least, int row, int to_row, int column) {
+  TerminalModes at;
+  at.cursor_row = row;
+  at.cursor_exact = true;
+  at.cursor_column = least.may_shift ? column : least.after_last;
+  int bytes = move_cost(at, to_row, column);
+  if (!least.may_shift && least.at_el >= 0) {
+    at.cursor_column = least.at_el;
+    bytes = std::min(bytes, move_cost(at, to_row, column));
+  }
+  return bytes;
 }
 
 // Runs of changed cells from `c` (a changed cell, or columns), each positioned anew, or
@@ -530,11 +565,14 @@ std::string cursor_shape_bytes(CursorShape shape, bool steady) {
   return "\x1b[" + std::to_string(n + (steady ? 1 : 0)) + " q";
 }
 
+bool cursor_shown(const Frame& f) {
+  return f.cursor_shape != CursorShape::hidden && f.cursor_row >= 0 && f.cursor_row < rows &&
+         f.cursor_column >= 0 && f.cursor_column < columns;
+}
+
 void place_cursor(const Frame& f, const RenderOptions& opt, Writer& w) {
   TerminalState& st = w.st;
-  bool show = f.cursor_shape != CursorShape::hidden && f.cursor_row >= 0 &&
-              f.cursor_row < rows && f.cursor_column >= 0 && f.cursor_column < columns;
-  if (!show) {
+  if (!cursor_shown(f)) {
     if (!st.visible_known || st.visible) w.out += "\x1b[?25l";
     st.visible = false;
     st.visible_known = true;
@@ -571,28 +609,41 @@ struct PackedScreens {
   }
 };
 
-// For each row, the fewest bytes that drawing it and the rows below it takes (0 where not
-// known).
-using Bounds = std::array<int, rows + 1>;
+// For each row r, the fewest bytes that drawing it and the rows below it takes, the moves
+// between those rows and the one to the cursor's place included, and where the next move
+// from the cursor goes: the first of those rows that has cells to draw, else the cursor's
+// place.
+struct Bounds {
+  int rest[rows + 1] = {};
+  int next_row[rows + 1];  // rows: no move (no row to draw, the cursor hidden)
+  int next_column[rows + 1];
+};
 
-// The bounds of the text rows, whose packed forms `shown` gives: each row's least bytes,
-// and a byte to reach each row drawn after the first. Counting stops (nothing) as soon as
-// the rows counted exceed `limit`.
+// The bounds of the text rows, whose packed forms `shown` gives. Counting stops (nothing) as
+// soon as the rows counted exceed `limit`.
 template <typename ShownRow>
-std::optional<Bounds> least_bytes_from(const PackedScreens& packed, const ShownRow& shown,
+std::optional<Bounds> least_bytes_from(const PackedScreens& packed, const ShownRow& shown, const Frame& frame,
                                        const RenderOptions& opt, std::size_t limit,
                                        std::optional<ShiftedDiffs>* diffs) {
-  Bounds rest{};
-  bool drawn_below = false;
+  Bounds b;
+  b.next_row[rows] = cursor_shown(frame) ? frame.cursor_row : rows;
+  b.next_column[rows] = frame.cursor_column;
   for (int r = rows - 1; r >= text_top; --r) {
     const ShiftedDiffs& row_diffs = diffs[r].emplace(*shown(r), packed.wanted.row[r]);
-    const int least = least_row_bytes(row_diffs, packed.glyphs[r], packed.tail[r], opt);
-    rest[r] = rest[r + 1] + least + (least > 0 && drawn_below ? 1 : 0);
-    if (static_cast<std::size_t>(rest[r]) > limit) return std::nullopt;
-    drawn_below = drawn_below || least > 0;
+    const RowLeast least = least_row(row_diffs, packed.glyphs[r], packed.tail[r], opt);
+    const int below = b.next_row[r + 1];
+    const int move = least.bytes > 0 && below < rows ? least_move_after(least, r, below, b.next_column[r + 1]) : 0;
+    b.rest[r] = b.rest[r + 1] + least.bytes + move;
+    if (static_cast<std::size_t>(b.rest[r]) > limit) return std::nullopt;
+    b.next_row[r] = least.bytes > 0 ? r : below;
+    b.next_column[r] = least.bytes > 0 ? first_cell(row_diffs[0]) : b.next_column[r + 1];
   }
-  for (int r = text_top; r-- > 0;) rest[r] = rest[text_top];
-  return rest;
+  for (int r = text_top; r-- > 0;) {
+    b.rest[r] = b.rest[text_top];
+    b.next_row[r] = b.next_row[text_top];
+    b.next_column[r] = b.next_column[text_top];
+  }
+  return b;
 }
 
 // The whole update after `scroll`, or nothing once it grows past `limit` bytes: output only
@@ -616,15 +667,21 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
     const int source = r + scroll.lines;
     return source >= text_top && source < rows ? &packed->before.row[source] : &blank_row;
   };
-  // A trial with a bound gives up as soon as the rows still to draw cannot fit in it.
-  Bounds rest{};
+  // A trial with a bound gives up as soon as the rows still to draw cannot fit in it, the move
+  // from the cursor to the first of them counted exactly.
+  std::optional<Bounds> bounds;
   std::optional<ShiftedDiffs> diffs[rows];
   if (packed != nullptr && limit != std::string::npos) {
     if (w.out.size() > limit) return std::nullopt;
-    const std::optional<Bounds> least = least_bytes_from(*packed, shown_packed, opt, limit - w.out.size(), diffs);
-    if (!least) return std::nullopt;
-    rest = *least;
+    bounds = least_bytes_from(*packed, shown_packed, frame, opt, limit - w.out.size(), diffs);
+    if (!bounds) return std::nullopt;
   }
+  auto beyond_limit = [&](int r) {  // once rows [0, r) are drawn
+    if (!bounds) return false;
+    const int next = bounds->next_row[r];
+    const int move = next < rows ? w.move_cost(next, bounds->next_column[r]) : 0;
+    return w.out.size() + bounds->rest[r] + move > limit;
+  };
   for (int r = 0; r < rows; ++r) {
     if (!rows_equal(w.row_cells(r), target + r * columns)) {
       const PackedRow* wanted = packed != nullptr && r >= text_top ? &packed->wanted.row[r] : nullptr;
@@ -633,7 +690,7 @@ std::optional<std::string> draw_frame(TerminalState& st, Row target, const Frame
                PackedPair(w.row_cells(r), target + r * columns, shown_packed(r), wanted, row_diffs), opt,
                buffers);
     }
-    if (w.out.size() + rest[r + 1] > limit) return std::nullopt;
+    if (beyond_limit(r + 1)) return std::nullopt;
   }
   place_cursor(frame, opt, w);
   if (w.out.size() > limit) return std::nullopt;

@@ -144,7 +144,9 @@ ShownCell erased(const Style& s) {
   return c;
 }
 
-int Writer::move_cost(int row, int column) const { return cheapest_move(st, row, column).length; }
+int move_cost(const TerminalModes& st, int row, int column) { return cheapest_move(st, row, column).length; }
+
+int Writer::move_cost(int row, int column) const { return render_detail::move_cost(st, row, column); }
 
 // The relative move starts with its CR when it reaches the column from column 0.
 void Writer::move_to(int row, int column) {

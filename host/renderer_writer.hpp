@@ -20,6 +20,9 @@ using Row = const ShownCell*;
 // A blank cell as the terminal leaves it after erasing with rendition `s`.
 ShownCell erased(const Style& s);
 
+// The size of the cheapest move from the cursor of `st` to (row, column), 0-based.
+int move_cost(const TerminalModes& st, int row, int column);
+
 class Writer {
  public:
   Writer(TerminalState& state, const RenderOptions& options) : st(state), opt_(options) {}

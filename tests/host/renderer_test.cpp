@@ -494,6 +494,54 @@ TEST(Renderer, EditorUpdatesSendFewBytes) {
   }
 }
 
+// Lines like a C program's: indented statements of varied length, blank lines, braces.
+std::vector<std::string> program_lines(int count) {
+  std::mt19937 rng(7);
+  const char* words[] = {"count", "=", "table[i]", "+", "limit;", "if", "(value", "<", "total)", "{", "return", "0;"};
+  std::vector<std::string> lines;
+  int depth = 1;
+  for (int i = 0; i < count; ++i) {
+    const unsigned kind = rng() % 10;
+    std::string line;
+    if (kind == 0) {
+      depth = 1 + static_cast<int>(rng() % 3);
+    } else if (kind == 1) {
+      line = std::string(4 * (depth - 1), ' ') + "}";
+    } else {
+      line = std::string(4 * depth, ' ');
+      for (unsigned w = 2 + rng() % 8; w > 0; --w) line += std::string(words[rng() % 12]) + " ";
+    }
+    lines.push_back(line.substr(0, columns));
+  }
+  return lines;
+}
+
+// The bytes of the windows onto program text `step` lines apart (24: PgDn; 1: scrolling),
+// each window checked as shown. The totals below are the fewest the renderer has found: its
+// bounds only stop trials that cannot win, so a change that stops one that could win sends
+// more (or other) bytes.
+TEST(Renderer, WindowsOntoProgramTextSendTheBytesFoundBefore) {
+  const std::vector<std::string> lines = program_lines(24 * 41);
+  for (const auto& [step, bytes] : {std::pair{24, 25124}, std::pair{1, 2041}}) {
+    Frame f = editor_frame();
+    TerminalState state;
+    Screen screen;
+    screen.feed(host::render(state, f, {}));
+    std::size_t sent = 0;
+    for (int first = 0; first + 24 <= static_cast<int>(lines.size()) && first < 40 * step; first += step) {
+      for (int r = 1; r < rows; ++r) {
+        put_text(f, r, 0, std::string(columns, ' '));
+        put_text(f, r, 0, lines[static_cast<std::size_t>(first + r - 1)]);
+      }
+      const std::string out = host::render(state, f, {});
+      sent += out.size();
+      screen.feed(out);
+      screen.expect_shows(f, "line " + std::to_string(first));
+    }
+    EXPECT_EQ(sent, static_cast<std::size_t>(bytes)) << "step " << step;
+  }
+}
+
 TEST(Renderer, SynchronizesOnlyUpdatesTooLargeForOneRead) {
   Frame f = blank_frame();
   TerminalState state;
