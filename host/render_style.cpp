@@ -3,6 +3,7 @@
 #include "host/render_style.hpp"
 
 #include <array>
+#include <bit>
 #include <string_view>
 
 namespace host {
@@ -137,19 +138,23 @@ ShownCell shown_cell(DisplayKind kind, Cell cell) {
 
 // A glyph other than NUL and blank shows as itself unless the attribute hides it; so an
 // attribute has two looks, one for glyphs and one for blanks.
+// The cells of a run of one attribute are made as words, without branches: the look of a
+// glyph with its byte put in, or that of a blank.
 void shown_cells(DisplayKind kind, const Cell* cells, int count, ShownCell* out) {
-  int attr = -1;
-  ShownCell glyph, blank;
-  for (int i = 0; i < count; ++i) {
-    const Cell cell = cells[i];
-    if (cell.attr != attr) {
-      attr = cell.attr;
-      glyph = shown_cell(kind, Cell{'A', cell.attr});
-      blank = shown_cell(kind, Cell{' ', cell.attr});
+  static_assert(std::endian::native == std::endian::little, "the glyph is a cell's low byte");
+  for (int i = 0; i < count;) {
+    const std::uint8_t attr = cells[i].attr;
+    const ShownCell glyph = shown_cell(kind, Cell{'A', attr});
+    const auto blank = std::bit_cast<std::uint64_t>(shown_cell(kind, Cell{' ', attr}));
+    const auto look = std::bit_cast<std::uint64_t>(glyph) & ~std::uint64_t{0xFF};
+    const bool hidden = glyph.ch != 'A';
+    int end = i + 1;
+    while (end < count && cells[end].attr == attr) ++end;
+    for (; i < end; ++i) {
+      const std::uint8_t ch = cells[i].ch;
+      const bool shows_blank = hidden | (ch == 0) | (ch == ' ');
+      out[i] = std::bit_cast<ShownCell>(shows_blank ? blank : look | ch);
     }
-    const bool shows_blank = cell.ch == 0 || cell.ch == ' ' || glyph.ch != 'A';
-    out[i] = shows_blank ? blank : glyph;
-    if (!shows_blank) out[i].ch = cell.ch;
   }
 }
 

@@ -400,6 +400,21 @@ TEST(Renderer, AttributesBecomeSgr) {
   EXPECT_EQ(host::shown_cell(DisplayKind::pc_colour, {0x00, 0x07}).ch, ' ');
 }
 
+// A screen's cells made at once look as each made alone: every byte under every attribute,
+// in runs of one attribute and alone, on each display.
+TEST(Renderer, CellsMadeAtOnceLookAsEachAlone) {
+  std::vector<host::Cell> cells;
+  for (int attr = 0; attr < 256; ++attr)
+    for (int ch = 0; ch < 256; ch += attr % 2 == 0 ? 1 : 37) cells.push_back({static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attr)});
+  for (int i = 0; i < 512; ++i) cells.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13)});
+  std::vector<host::ShownCell> made(cells.size());
+  for (DisplayKind kind : {DisplayKind::pc_colour, DisplayKind::pc_mono, DisplayKind::int49}) {
+    host::shown_cells(kind, cells.data(), static_cast<int>(cells.size()), made.data());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      ASSERT_EQ(made[i], host::shown_cell(kind, cells[i])) << int(kind) << " " << int(cells[i].ch) << " " << int(cells[i].attr);
+  }
+}
+
 TEST(Renderer, CursorShapes) {
   struct Row {
     CursorShape shape;
