@@ -302,19 +302,16 @@ int least_el_bytes(CellMask m, int tail) {
 // The fewer of the two.
 int least_plan_bytes(CellMask m, int tail) { return std::min(least_run_bytes(m), least_el_bytes(m, tail)); }
 
-// The cells of `left`, drawn from the cursor at `from` where a shift leaves it: the cells
-// as `m` for the counts above, and a byte fewer when the first of them is not to draw.
-struct FromCursor {
-  CellMask m;
-  int unused;
-};
-FromCursor from_cursor(CellMask left, int from) {
+// The fewest bytes of a plan that shifts the row's cells from `from` by `n` and then draws
+// the cells of `left`, with EL from `tail` or without: the shift's CSI (its count has one
+// digit), then the runs from the cursor, which the shift leaves at `from`; counted as a run
+// from there, a byte fewer when that cell itself is not to draw.
+int least_shift_bytes(int n, CellMask left, int from, int tail, bool with_el) {
   const CellMask cursor = CellMask{1} << from;
-  return {left | cursor, (left & cursor) == 0 ? 1 : 0};
+  const CellMask m = left | cursor;
+  const int csi = std::abs(n) > 1 ? 4 : 3;
+  return csi + (with_el ? least_el_bytes(m, tail) : least_run_bytes(m)) - ((left & cursor) == 0 ? 1 : 0);
 }
-
-// The bytes of the CSI that shifts a row by `n` cells (at most nine).
-int csi_bytes(int n) { return std::abs(n) > 1 ? 4 : 3; }
 
 // What drawing a row takes at least, and where it may leave the cursor.
 struct RowLeast {
@@ -334,7 +331,8 @@ RowLeast least_row(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const R
   const CellMask changed = diffs[0];
   RowLeast least;
   if (changed == 0) return least;
-  least.after_last = last_cell(changed) + 1 < columns ? last_cell(changed) + 1 : -1;
+  const int after = last_cell(changed) + 1;
+  least.after_last = after < columns ? after : -1;
   if (!opt.shift_cells) {
     least.bytes = least_run_bytes(changed);
     return least;
@@ -352,8 +350,8 @@ RowLeast least_row(const ShiftedDiffs& diffs, CellMask glyphs, int tail, const R
     if (count_cells(left) + 4 >= plain) continue;
     least.may_shift = true;
     if (least.bytes <= 3) continue;  // no plan sends fewer bytes than a shift's CSI
-    const FromCursor drawn = from_cursor(left, from);
-    least.bytes = std::min(least.bytes, 3 + least_plan_bytes(drawn.m, tail) - drawn.unused);
+    least.bytes = std::min({least.bytes, least_shift_bytes(n, left, from, tail, false),
+                            least_shift_bytes(n, left, from, tail, true)});
   }
   return least;
 }
@@ -460,9 +458,8 @@ RowPlans row_plans(TerminalState& st, int row, Row target, const PackedPair& pac
     found = std::min(found, tried + 1);
     for (int i = 1; i < found; ++i) {
       Shift& s = shifts[i];
-      const FromCursor drawn = from_cursor(costs.left(s.cells), from);
-      s.least = csi_bytes(s.cells) + least_run_bytes(drawn.m) - drawn.unused;
-      s.least_with_el = csi_bytes(s.cells) + least_el_bytes(drawn.m, tail) - drawn.unused;
+      s.least = least_shift_bytes(s.cells, costs.left(s.cells), from, tail, false);
+      s.least_with_el = least_shift_bytes(s.cells, costs.left(s.cells), from, tail, true);
     }
   }
   RowPlans plans;
