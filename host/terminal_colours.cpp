@@ -4,10 +4,13 @@
 // `colors` is number 13.
 #include "host/terminal_colours.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace host {
@@ -23,11 +26,30 @@ int little_endian(std::string_view bytes, std::size_t at, int size) {
   return value > 0x7FFFFFFF ? -1 : static_cast<int>(value);
 }
 
+constexpr std::size_t largest_entry = 64 * 1024;  // compiled entries are at most 32 KiB
+
+// Read with plain descriptors: a file stream would set up the C++ locales, which costs a
+// start more than the rest of its terminal set-up. Only a regular file is read, so a name
+// that leads to a pipe or a device cannot hold the start-up up.
 bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::size_t>(st.st_size) <= largest_entry;
+  out.clear();
+  char chunk[4096];
+  while (ok && out.size() <= largest_entry) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok && out.size() <= largest_entry;
 }
 
 std::vector<std::string> terminfo_directories() {

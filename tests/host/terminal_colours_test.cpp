@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,10 @@ TEST(TerminalColours, FindsTheEntryOfTerm) {
   EXPECT_EQ(host::terminfo_colours_of("my-term"), 256);
   EXPECT_EQ(host::terminfo_colours_of("no-such-term-anywhere"), -1);
   EXPECT_EQ(host::terminfo_colours_of("../m/my-term"), -1);  // a name, never a path
+  // Only a regular file is read: a pipe in its place does not hold the start-up up.
+  std::filesystem::create_directories(dir / "p");
+  ASSERT_EQ(::mkfifo((dir / "p" / "pipe-term").c_str(), 0600), 0);
+  EXPECT_EQ(host::terminfo_colours_of("pipe-term"), -1);
   ::unsetenv("TERMINFO");
   std::filesystem::remove_all(dir);
 }
