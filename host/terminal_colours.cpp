@@ -28,6 +28,19 @@ int little_endian(std::string_view bytes, std::size_t at, int size) {
 
 constexpr std::size_t largest_entry = 64 * 1024;  // compiled entries are at most 32 KiB
 
+// Appends what is left to read of `fd` to `out`: false on an error, or once `out` would hold
+// more than `limit` bytes.
+bool read_to_end(int fd, std::string& out, std::size_t limit) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() + static_cast<std::size_t>(n) > limit) return false;
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
 // Read with plain descriptors: a file stream would set up the C++ locales, which costs a
 // start more than the rest of its terminal set-up. Only a regular file is read, so a name
 // that leads to a pipe or a device cannot hold the start-up up.
@@ -35,21 +48,10 @@ bool read_file(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<std::size_t>(st.st_size) <= largest_entry;
   out.clear();
-  char chunk[4096];
-  while (ok && out.size() <= largest_entry) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    out.append(chunk, static_cast<std::size_t>(n));
-  }
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_to_end(fd, out, largest_entry);
   ::close(fd);
-  return ok && out.size() <= largest_entry;
+  return ok;
 }
 
 std::vector<std::string> terminfo_directories() {
