@@ -97,7 +97,13 @@ void LineReader::map_stops() {
   const std::size_t words = filled_words();
   for (std::size_t w = 0; w < words; ++w) stops_[w] = line_scan::stops_in_64(bytes + 64 * w, high_[w]);
   // The bytes past the fill are left from before, or zero: they stop nothing.
-  if (const std::size_t tail = buffer_length_ % 64; tail != 0) stops_[words - 1] &= (std::uint64_t{1} << tail) - 1;
+  if (const std::size_t tail = buffer_length_ % 64; tail != 0) {
+    stops_[words - 1] &= (std::uint64_t{1} << tail) - 1;
+    high_[words - 1] &= (std::uint64_t{1} << tail) - 1;
+  }
+  std::uint64_t high = 0;
+  for (std::size_t w = 0; w < words; ++w) high |= high_[w];
+  fill_ascii_ = high == 0;
   stops_mapped_ = true;
 }
 
@@ -137,7 +143,7 @@ std::optional<std::string_view> LineReader::line_in_buffer() {
   if (begin[n] == '\n') end_bytes = 1;
   else if (n + 1 < left && begin[n] == '\r' && begin[n + 1] == '\n') end_bytes = 2;
   if (end_bytes == 0) return std::nullopt;
-  const bool ascii = !any_bit(high_.data(), buffer_position_, stop);
+  const bool ascii = fill_ascii_ || !any_bit(high_.data(), buffer_position_, stop);
   ++(end_bytes == 1 ? lf_lines_ : crlf_lines_);
   buffer_position_ += n + end_bytes;
   consumed_ += static_cast<std::uint32_t>(n + end_bytes);

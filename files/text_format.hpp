@@ -81,6 +81,7 @@ class LineReader {
   static constexpr std::size_t buffer_words = file_buffer_bytes / 64;
   std::array<std::uint64_t, buffer_words> stops_{}, high_{};
   bool stops_mapped_ = false;
+  bool fill_ascii_ = false;  // the fill holds no byte that is not ASCII: every line in it is ASCII
   std::array<int, 2> pushed_{};  // bytes handed back, read again last-in first-out
   int pushed_count_ = 0;
   std::uint32_t consumed_ = 0;   // bytes taken so far, pushed-back ones not counted
