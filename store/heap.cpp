@@ -97,6 +97,19 @@ machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uin
   return block;
 }
 
+machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request) {
+  if (s.size_bytes == 0) return 0;
+  FreeList list = list_of(s);
+  const LinearAddress lowest = list.next(s.base);
+  const std::uint32_t size = list.size(lowest);
+  // The sentinel's size is the largest there is: it is never cut.
+  if (size == sentinel_size || size < request || size - request <= min_block_bytes) return 0;
+  const LinearAddress cut = lowest + size - request;
+  list.set_size(lowest, size - request);
+  list.set_size(cut, request);
+  return cut;
+}
+
 machine::LinearAddress allocate(LineStore& s, std::uint32_t wanted_bytes) {
   const std::uint32_t request = request_bytes(wanted_bytes);
   const LinearAddress block = first_fit(s, request);
