@@ -136,7 +136,8 @@ void copy_text(std::uint8_t* to, std::string_view text) {
 
 // Writes `text` into the newly taken `block` and refers element `at` to it. Inlined: it runs
 // for every line a file brings.
-[[gnu::always_inline]] inline void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
+[[gnu::always_inline]] inline void place_string(machine::Memory& memory, LinearAddress at,
+                                                LinearAddress block, std::string_view text) {
   const LinearAddress data = block + heap::block_header_bytes;
   const auto length = static_cast<std::uint16_t>(text.size());
   memory.write16(data, static_cast<std::uint16_t>(length >> 8 | length << 8));  // high byte first
