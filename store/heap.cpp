@@ -33,18 +33,6 @@ struct FreeList {
 
 FreeList list_of(const LineStore& s) { return FreeList{s.machine->memory}; }
 
-// Whether a free block of `size` bytes keeps a block of its own (more than 12 bytes) once
-// `request` bytes are taken from it.
-bool keeps_rest(std::uint32_t size, std::uint32_t request) { return size - request > min_block_bytes; }
-
-// Cuts `request` bytes from the high end of the free block `block` of `size` bytes, which
-// keeps its place in the list; the cut block.
-LinearAddress cut_high_end(FreeList& list, LinearAddress block, std::uint32_t size, std::uint32_t request) {
-  list.set_size(block, size - request);
-  list.set_size(block + size - request, request);
-  return block + size - request;
-}
-
 // Joins the free block `second`, which begins where `first` ends, into `first`.
 void join(LineStore& s, LinearAddress first, LinearAddress second) {
   FreeList list = list_of(s);
@@ -97,22 +85,16 @@ machine::LinearAddress first_fit(LineStore& s, std::uint32_t request) {
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request) {
   FreeList list = list_of(s);
   const std::uint32_t size = list.size(block);
-  // A cut block leaves the index's figure for the free one a bound.
-  if (keeps_rest(size, request)) return cut_high_end(list, block, size, request);
+  if (size - request > min_block_bytes) {
+    // Cut from the high end: the free block keeps its place in the list.
+    list.set_size(block, size - request);
+    list.set_size(block + size - request, request);
+    return block + size - request;  // the index's figure for it stays a bound
+  }
   const LinearAddress next = list.next(block);
   list.link(list.prev(block), next);
   index_removed(s, block, next);
   return block;
-}
-
-machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request) {
-  if (s.size_bytes == 0) return 0;
-  FreeList list = list_of(s);
-  const LinearAddress lowest = list.next(s.base);
-  const std::uint32_t size = list.size(lowest);
-  // The sentinel's size is the largest there is: it is never cut.
-  if (size == sentinel_size || size < request || !keeps_rest(size, request)) return 0;
-  return cut_high_end(list, lowest, size, request);
 }
 
 machine::LinearAddress allocate(LineStore& s, std::uint32_t wanted_bytes) {

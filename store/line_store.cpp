@@ -134,13 +134,11 @@ void copy_text(std::uint8_t* to, std::string_view text) {
   }
 }
 
-// Writes `text` into the newly taken `block` and refers element `at` to it. Inlined: it runs
-// for every line a file brings.
-[[gnu::always_inline]] inline void place_string(machine::Memory& memory, LinearAddress at,
-                                                LinearAddress block, std::string_view text) {
+// Writes `text` into the newly taken `block` and refers element `at` to it.
+void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
   const LinearAddress data = block + heap::block_header_bytes;
-  const auto length = static_cast<std::uint16_t>(text.size());
-  memory.write16(data, static_cast<std::uint16_t>(length >> 8 | length << 8));  // high byte first
+  memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
+  memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
   copy_text(memory.bytes.data() + data + 2, text);
   memory.write32(at, block);
 }
@@ -149,8 +147,6 @@ void copy_text(std::uint8_t* to, std::string_view text) {
 // yet: the first fit takes it, or "OM".
 void put_into_empty(LineStore& s, LinearAddress at, std::string_view text) {
   const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
-  if (const LinearAddress cut = heap::cut_from_lowest(s, request); cut != 0)
-    return place_string(s.machine->memory, at, cut, text);
   const LinearAddress fit = heap::first_fit(s, request);
   if (fit == 0) core::raise_error(core::error_code::out_of_memory);
   place_string(s.machine->memory, at, heap::take(s, fit, request), text);
