@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need (and cups-client, whose lp and
-# lpstat --printer-queue runs), when any is missing.
+# lpstat --printer-queue runs; python3, which trains the build's profile), when any is missing.
 #   install-deps.sh [PACKAGE...]   also the packages named
 set -eu
-packages="cmake ninja-build g++ libgtest-dev cups-client"
+packages="cmake ninja-build g++ libgtest-dev cups-client python3"
 # CI also runs the print-queue tests (a print scheduler with a PDF queue, and pdfinfo) and
 # checks the Debian package with lintian.
 if [ "${CI:-}" = true ]; then

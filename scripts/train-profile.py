@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Trains the profile of a build's instrumented programs: each runs in a pseudo-terminal of
+80x25 on a generated C file of 9999 lines and is used as people use it (opened, paged and
+scrolled through, typed in, a word replaced all through, saved), so that the counts it leaves
+describe the paths a session takes. Exits 0 when every program ran to its end.
+
+    train-profile.py BUILD_DIR
+"""
+import fcntl
+import os
+import pty
+import random
+import select
+import shutil
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+LINES = 9000  # room for the lines the training adds below the limit of 9999
+PROGRAMS = ["merivex-pc", "merivex-49"]
+DA1_QUERY = b"\x1b[c"
+DA1_ANSWER = b"\x1b[?6c"
+QUIET_S = 0.03  # a step is done when the program has been silent this long
+ESC_QUIET_S = 0.3  # longer after a lone ESC, which the program takes as a key only after a pause
+STEP_TIMEOUT_S = 20.0
+
+PGDN, PGUP, DOWN, UP, ENTER, ESC = "\x1b[6~", "\x1b[5~", "\x1b[B", "\x1b[A", "\r", "\x1b"
+
+# One key or one prompt's answer a step.
+STEPS = (["1"] + [PGDN] * 30 + [PGUP] * 5 + [DOWN] * 60 + [UP] * 30 +
+         ["J", "5000" + ENTER, "I"] + list("int checked = 3; ") + [ESC] +
+         ["S", "INT" + ENTER, "long_int" + ENTER, "A" + ENTER, "Y", ENTER] +
+         [PGDN] * 10 + ["Q", "S" + ENTER])
+# Should a program still run after the steps: leave without saving.
+LEAVE = [ESC, "Q", "A" + ENTER]
+
+WORDS = "count value index limit total offset width height line column entry buffer".split()
+TYPES = ["int", "char", "long", "unsigned int", "double", "size_t"]
+
+
+def make_source(path):
+    """Program text of LINES lines, the same every time: functions of loops, calls, comments."""
+    rnd = random.Random(1)
+    out = ["/* generated training source */", "#include <stdio.h>", ""]
+    n = 0
+    while len(out) < LINES:
+        n += 1
+        out.append("/* %s */" % " ".join(rnd.choice(WORDS) for _ in range(rnd.randint(3, 9))))
+        out.append("static %s %s_%d(%s %s)" % (rnd.choice(TYPES), rnd.choice(WORDS), n,
+                                              rnd.choice(TYPES), rnd.choice(WORDS)))
+        out.append("{")
+        for _ in range(rnd.randint(4, 14)):
+            a, b, c = (rnd.choice(WORDS) for _ in range(3))
+            if rnd.randint(0, 1):
+                out += ["    for (int i = 0; i < %s; i++) {" % a,
+                        "        %s += %s * %d;" % (b, c, rnd.randint(1, 99)), "    }"]
+            else:
+                out.append("    %s %s = %s + %d;   /* %s */" % (rnd.choice(TYPES), a, b,
+                                                               rnd.randint(1, 999), c))
+        out += ["    return 0;", "}", ""]
+    with open(path, "w") as f:
+        f.write("\n".join(out[:LINES]) + "\n")
+
+
+def drain(fd, quiet_s, timeout_s):
+    """Reads the program's output until it is quiet; False once the program has ended."""
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], quiet_s)
+        if not ready:
+            return True
+        try:
+            data = os.read(fd, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        if DA1_QUERY in data:
+            os.write(fd, DA1_ANSWER)
+    return True
+
+
+def train(program, folder):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(folder)
+        env = {"PATH": "/usr/bin:/bin", "HOME": folder, "TERM": "xterm-256color", "LANG": "C.UTF-8"}
+        os.execve(program, [program, "train.c"], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    running = drain(fd, QUIET_S, STEP_TIMEOUT_S)
+    for keys in STEPS + LEAVE:
+        if not running:
+            break
+        os.write(fd, keys.encode())
+        running = drain(fd, ESC_QUIET_S if keys == ESC else QUIET_S, STEP_TIMEOUT_S)
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            os.close(fd)
+            return os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+        drain(fd, QUIET_S, QUIET_S)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return False
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    folder = tempfile.mkdtemp(prefix="merivex-training-")
+    try:
+        make_source(os.path.join(folder, "original.c"))
+        trained = True
+        for name in PROGRAMS:
+            shutil.copyfile(os.path.join(folder, "original.c"), os.path.join(folder, "train.c"))
+            if not train(os.path.abspath(os.path.join(build, name)), folder):
+                print("train-profile: %s did not run to its end" % name, file=sys.stderr)
+                trained = False
+        return 0 if trained else 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
