@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Trains the profile of a build's instrumented programs: each runs in a pseudo-terminal of
-80x25 on a generated C file of 9999 lines and is used as people use it (opened, paged and
+80x25 on a generated C file of 9000 lines and is used as people use it (opened, paged and
 scrolled through, typed in, a word replaced all through, saved), so that the counts it leaves
 describe the paths a session takes. Exits 0 when every program ran to its end.
 
