@@ -2,7 +2,9 @@
 """Trains the profile of a build's instrumented programs: each runs in a pseudo-terminal of
 80x25 on a generated C file of 9000 lines and is used as people use it (opened, paged and
 scrolled through, typed in, a word replaced all through, saved), so that the counts it leaves
-describe the paths a session takes. Exits 0 when every program ran to its end.
+describe the paths a session takes. Each is also opened and left a few times, since people
+start the editor more often than they page through a whole file once. Exits 0 when every
+session ran to its end.
 
     train-profile.py BUILD_DIR
 """
@@ -30,10 +32,12 @@ STEP_TIMEOUT_S = 20.0
 PGDN, PGUP, DOWN, UP, ENTER, ESC = "\x1b[6~", "\x1b[5~", "\x1b[B", "\x1b[A", "\r", "\x1b"
 
 # One key or one prompt's answer a step.
-STEPS = (["1"] + [PGDN] * 30 + [PGUP] * 5 + [DOWN] * 60 + [UP] * 30 +
+SESSION = (["1"] + [PGDN] * 30 + [PGUP] * 5 + [DOWN] * 60 + [UP] * 30 +
          ["J", "5000" + ENTER, "I"] + list("int checked = 3; ") + [ESC] +
          ["S", "INT" + ENTER, "long_int" + ENTER, "A" + ENTER, "Y", ENTER] +
          [PGDN] * 10 + ["Q", "S" + ENTER])
+OPENING = ["1"]  # the banner's key, then the first screen
+SESSIONS = [OPENING] * 5 + [SESSION]
 # Should a program still run after the steps: leave without saving.
 LEAVE = [ESC, "Q", "A" + ENTER]
 
@@ -83,7 +87,7 @@ def drain(fd, quiet_s, timeout_s):
     return True
 
 
-def train(program, folder):
+def train(program, folder, steps):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
@@ -91,7 +95,7 @@ def train(program, folder):
         os.execve(program, [program, "train.c"], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     running = drain(fd, QUIET_S, STEP_TIMEOUT_S)
-    for keys in STEPS + LEAVE:
+    for keys in steps + LEAVE:
         if not running:
             break
         os.write(fd, keys.encode())
@@ -118,10 +122,11 @@ def main():
         make_source(os.path.join(folder, "original.c"))
         trained = True
         for name in PROGRAMS:
-            shutil.copyfile(os.path.join(folder, "original.c"), os.path.join(folder, "train.c"))
-            if not train(os.path.abspath(os.path.join(build, name)), folder):
-                print("train-profile: %s did not run to its end" % name, file=sys.stderr)
-                trained = False
+            for steps in SESSIONS:
+                shutil.copyfile(os.path.join(folder, "original.c"), os.path.join(folder, "train.c"))
+                if not train(os.path.abspath(os.path.join(build, name)), folder, steps):
+                    print("train-profile: a session of %s did not run to its end" % name, file=sys.stderr)
+                    trained = False
         return 0 if trained else 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)
