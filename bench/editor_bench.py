@@ -15,7 +15,6 @@ import argparse
 import json
 import os
 import pty
-import random
 import re
 import select
 import shutil
@@ -28,6 +27,8 @@ import termios
 import fcntl
 import time
 
+from program_text import make_source
+
 try:
     import pyte
 except ImportError:
@@ -38,39 +39,6 @@ QUIET_S = 0.050     # an update is over once the output has been quiet this long
 TIMEOUT_S = 30.0
 LINES = 9999
 TYPED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX"
-
-
-# --- the test file -------------------------------------------------------------------------
-
-WORDS = "count value index limit total offset width height line column entry buffer".split()
-TYPES = ["int", "char", "long", "unsigned int", "double", "size_t"]
-
-
-def make_source(path):
-    """A C file of LINES lines, the same every time: functions of loops, calls, comments."""
-    rnd = random.Random(1)
-    out = ["/* generated benchmark source */", "#include <stdio.h>", ""]
-    n = 0
-    while len(out) < LINES:
-        n += 1
-        name = "%s_%s_%d" % (rnd.choice(WORDS), rnd.choice(WORDS), n)
-        out.append("/* %s */" % " ".join(rnd.choice(WORDS) for _ in range(rnd.randint(3, 9))))
-        out.append("static %s %s(%s %s)" % (rnd.choice(TYPES), name, rnd.choice(TYPES), rnd.choice(WORDS)))
-        out.append("{")
-        for _ in range(rnd.randint(4, 14)):
-            a, b, c = (rnd.choice(WORDS) for _ in range(3))
-            kind = rnd.randint(0, 3)
-            if kind == 0:
-                out += ["    for (int i = 0; i < %s; i++) {" % a,
-                        "        %s += %s * %d;" % (b, c, rnd.randint(1, 99)), "    }"]
-            elif kind == 1:
-                out += ["    if (%s < %s) {" % (a, b),
-                        '        printf("%s %%d\\n", %s);' % (c, a), "    }"]
-            else:
-                out.append("    %s %s = %s + %d;   /* %s */" % (rnd.choice(TYPES), a, b, rnd.randint(1, 999), c))
-        out += ["    return 0;", "}", ""]
-    with open(path, "w") as f:
-        f.write("\n".join(out[:LINES]) + "\n")
 
 
 # --- one editor in a pty ---------------------------------------------------------------------
@@ -455,7 +423,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="editor_bench.")
     source = os.path.join(work, "big.c")
-    make_source(source)
+    make_source(source, LINES)
     figures = {ed.name: {} for ed in editors}
     try:
         for workload in WORKLOADS:

@@ -11,7 +11,6 @@ session ran to its end.
 import fcntl
 import os
 import pty
-import random
 import select
 import shutil
 import signal
@@ -20,6 +19,9 @@ import sys
 import tempfile
 import termios
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from program_text import make_source  # noqa: E402  (the benchmark's file)
 
 LINES = 9000  # room for the lines the training adds below the limit of 9999
 PROGRAMS = ["merivex-pc", "merivex-49"]
@@ -40,34 +42,6 @@ OPENING = ["1"]  # the banner's key, then the first screen
 SESSIONS = [OPENING] * 5 + [SESSION]
 # Should a program still run after the steps: leave without saving.
 LEAVE = [ESC, "Q", "A" + ENTER]
-
-WORDS = "count value index limit total offset width height line column entry buffer".split()
-TYPES = ["int", "char", "long", "unsigned int", "double", "size_t"]
-
-
-def make_source(path):
-    """Program text of LINES lines, the same every time: functions of loops, calls, comments."""
-    rnd = random.Random(1)
-    out = ["/* generated training source */", "#include <stdio.h>", ""]
-    n = 0
-    while len(out) < LINES:
-        n += 1
-        out.append("/* %s */" % " ".join(rnd.choice(WORDS) for _ in range(rnd.randint(3, 9))))
-        out.append("static %s %s_%d(%s %s)" % (rnd.choice(TYPES), rnd.choice(WORDS), n,
-                                              rnd.choice(TYPES), rnd.choice(WORDS)))
-        out.append("{")
-        for _ in range(rnd.randint(4, 14)):
-            a, b, c = (rnd.choice(WORDS) for _ in range(3))
-            if rnd.randint(0, 1):
-                out += ["    for (int i = 0; i < %s; i++) {" % a,
-                        "        %s += %s * %d;" % (b, c, rnd.randint(1, 99)), "    }"]
-            else:
-                out.append("    %s %s = %s + %d;   /* %s */" % (rnd.choice(TYPES), a, b,
-                                                               rnd.randint(1, 999), c))
-        out += ["    return 0;", "}", ""]
-    with open(path, "w") as f:
-        f.write("\n".join(out[:LINES]) + "\n")
-
 
 def drain(fd, quiet_s, timeout_s):
     """Reads the program's output until it is quiet; False once the program has ended."""
@@ -119,7 +93,7 @@ def main():
     build = sys.argv[1]
     folder = tempfile.mkdtemp(prefix="merivex-training-")
     try:
-        make_source(os.path.join(folder, "original.c"))
+        make_source(os.path.join(folder, "original.c"), LINES)
         trained = True
         for name in PROGRAMS:
             for steps in SESSIONS:
