@@ -6,6 +6,7 @@
 #include "store/heap.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "machine/machine.hpp"
 #include "store/free_index.hpp"
@@ -49,6 +50,7 @@ void join(LineStore& s, LinearAddress first, LinearAddress second) {
 bool attach_region(LineStore& s, machine::Machine& m, machine::Segment region,
                    std::uint32_t size_bytes) {
   if (size_bytes < header_bytes + 2 * min_block_bytes) return false;
+  if (region.linear() + std::uint64_t{size_bytes} > machine::Memory::size) return false;  // blocks never wrap
   s = LineStore{};
   s.machine = &m;
   s.region = region;
@@ -80,6 +82,22 @@ machine::LinearAddress first_fit(LineStore& s, std::uint32_t request) {
   const LinearAddress lowest = list.next(s.base);
   if (!list.is_sentinel(lowest) && list.size(lowest) >= request) return lowest;
   return index_first_fit(s, request);
+}
+
+// Runs for every line read, so the two words are read and written in place: the list's
+// blocks lie inside the region, which lies inside the memory, so no address wraps.
+machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request) {
+  if (s.size_bytes == 0) return 0;
+  std::uint8_t* bytes = s.machine->memory.bytes.data();
+  LinearAddress lowest = 0;
+  std::uint32_t size = 0;
+  std::memcpy(&lowest, bytes + s.base + 4, sizeof lowest);  // the head node's next
+  std::memcpy(&size, bytes + lowest, sizeof size);
+  if (size == sentinel_size || size < request || size - request <= min_block_bytes) return 0;
+  const std::uint32_t rest = size - request;
+  std::memcpy(bytes + lowest, &rest, sizeof rest);
+  std::memcpy(bytes + lowest + rest, &request, sizeof request);
+  return lowest + rest;  // the index's figure for the lowest block stays a bound
 }
 
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request) {

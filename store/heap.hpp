@@ -34,6 +34,11 @@ machine::LinearAddress first_fit(LineStore& s, std::uint32_t request);
 // its high end when more than 12 bytes would remain, else the whole block. Returns the
 // allocated block's address; its data begins 4 bytes on.
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request);
+// first_fit and take at once in their commonest case, that of every line of a file read
+// into an empty store: when the lowest free block holds `request` bytes and more than a
+// minimum block besides, they are cut from its high end and the new block returned; else 0,
+// and nothing has changed.
+machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request);
 // first_fit and take for `wanted_bytes` of data; 0 when no free block is large enough.
 machine::LinearAddress allocate(LineStore& s, std::uint32_t wanted_bytes);
 

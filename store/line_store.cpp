@@ -134,13 +134,14 @@ void copy_text(std::uint8_t* to, std::string_view text) {
   }
 }
 
-// Writes `text` into the newly taken `block` and refers element `at` to it.
+// Writes `text` into the newly taken `block` and refers element `at` to it. In place, as for
+// every line read: the block and the element lie inside the region, so no address wraps.
 void place_string(machine::Memory& memory, LinearAddress at, LinearAddress block, std::string_view text) {
-  const LinearAddress data = block + heap::block_header_bytes;
-  memory.write8(data, static_cast<std::uint8_t>(text.size() >> 8));
-  memory.write8(data + 1, static_cast<std::uint8_t>(text.size()));
-  copy_text(memory.bytes.data() + data + 2, text);
-  memory.write32(at, block);
+  std::uint8_t* data = memory.bytes.data() + block + heap::block_header_bytes;
+  data[0] = static_cast<std::uint8_t>(text.size() >> 8);
+  data[1] = static_cast<std::uint8_t>(text.size());
+  copy_text(data + 2, text);
+  std::memcpy(memory.bytes.data() + at, &block, sizeof block);
 }
 
 // A non-empty text of at most the longest length into element `at`, which refers to no block
@@ -180,13 +181,16 @@ void store_put_string(LineStore& s, int array, int index, std::string_view text)
 
 StringPuts::StringPuts(LineStore& s, int array) : store_(&s), array_(array), table_(s, array) {}
 
-// An element that is empty so far takes a block of its own at once; anything else (an
-// element in use, an empty or too long text) goes the general way.
+// An element that is empty so far takes a block of its own at once, from the high end of the
+// lowest free block when it can; anything else (an element in use, an empty or too long
+// text) goes the general way.
 void StringPuts::put(int index, std::string_view text) {
   const LinearAddress at = table_.element(index);
-  if (text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) ||
-      store_->machine->memory.read32(at) != 0)
+  machine::Memory& memory = store_->machine->memory;
+  if (text.empty() || text.size() > static_cast<std::size_t>(core::max_text_length) || memory.read32(at) != 0)
     return store_put_string(*store_, array_, index, text);
+  const std::uint32_t request = heap::request_bytes(static_cast<std::uint32_t>(text.size()) + 2);
+  if (const LinearAddress block = heap::cut_from_lowest(*store_, request)) return place_string(memory, at, block, text);
   put_into_empty(*store_, at, text);
 }
 

@@ -203,6 +203,37 @@ TEST(StringPuts, GiveTheBlocksAndErrorsOfSinglePuts) {
     EXPECT_EQ(store::store_get_string(bulk.s, 0, k), store::store_get_string(one.s, 0, k)) << k;
 }
 
+// A text that leaves the lowest free block a minimum block or less takes the whole block,
+// which leaves the list; one more byte spare and it is cut from the block's high end.
+TEST(StringPuts, TakeTheLowestBlockWholeWhenTooLittleWouldBeLeft) {
+  for (const std::uint32_t spare : {0u, 12u, 13u}) {
+    auto machine = std::make_unique<machine::Machine>();
+    LineStore one, bulk;
+    for (LineStore* s : {&one, &bulk}) {
+      ASSERT_TRUE(store::heap::attach_region(*s, *machine, machine::Segment{static_cast<std::uint16_t>(s == &one ? 0x2000 : 0x3000)}, 1024));
+      store::store_dim_strings(*s, 0, 4);
+    }
+    const std::uint32_t lowest = store::heap::free_blocks(one).front().size_bytes;
+    const std::string text(lowest - spare - store::heap::block_header_bytes - 2, 't');
+    store::store_put_string(one, 0, 1, text);
+    store::StringPuts(bulk, 0).put(1, text);
+    const auto single_blocks = store::heap::free_blocks(one), bulk_blocks = store::heap::free_blocks(bulk);
+    ASSERT_EQ(bulk_blocks.size(), single_blocks.size()) << spare;
+    EXPECT_EQ(single_blocks.size(), spare > 12 ? 1u : 0u) << spare;
+    for (std::size_t k = 0; k < single_blocks.size(); ++k)
+      EXPECT_EQ(bulk_blocks[k].size_bytes, single_blocks[k].size_bytes) << spare;
+    EXPECT_EQ(store::store_get_string(bulk, 0, 1), text) << spare;
+  }
+}
+
+// A region that would reach past the top of the address space is refused.
+TEST(StringPuts, RegionPastTheTopOfMemoryIsRefused) {
+  auto machine = std::make_unique<machine::Machine>();
+  LineStore s;
+  EXPECT_FALSE(store::heap::attach_region(s, *machine, machine::Segment{0xFFF0}, 1024));
+  EXPECT_TRUE(store::heap::attach_region(s, *machine, machine::Segment{0xFFC0}, 1024));
+}
+
 TEST_F(LineStoreTest, ExhaustionRaisesOmAndKeepsThePreviousText) {
   attach(1024);
   store::store_dim_strings(s, 0, 2);
