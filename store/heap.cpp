@@ -18,16 +18,18 @@ namespace {
 using machine::LinearAddress;
 using machine::Memory;
 
+constexpr std::uint32_t next_field = 4, prev_field = 8;  // of a free block; its size is at 0
+
 struct FreeList {
   Memory& memory;
 
   std::uint32_t size(LinearAddress b) const { return memory.read32(b); }
-  LinearAddress next(LinearAddress b) const { return memory.read32(b + 4); }
-  LinearAddress prev(LinearAddress b) const { return memory.read32(b + 8); }
+  LinearAddress next(LinearAddress b) const { return memory.read32(b + next_field); }
+  LinearAddress prev(LinearAddress b) const { return memory.read32(b + prev_field); }
   void set_size(LinearAddress b, std::uint32_t v) { memory.write32(b, v); }
   void link(LinearAddress a, LinearAddress b) {
-    memory.write32(a + 4, b);
-    memory.write32(b + 8, a);
+    memory.write32(a + next_field, b);
+    memory.write32(b + prev_field, a);
   }
   bool is_sentinel(LinearAddress b) const { return size(b) == sentinel_size; }
 };
@@ -61,7 +63,7 @@ bool attach_region(LineStore& s, machine::Machine& m, machine::Segment region,
   const LinearAddress heap = s.base + header_bytes;
   const LinearAddress sentinel = s.base + size_bytes - min_block_bytes;
   list.set_size(sentinel, sentinel_size);
-  list.memory.write32(sentinel + 4, 0);
+  list.memory.write32(sentinel + next_field, 0);
   list.set_size(heap, sentinel - heap);
   list.link(s.base, heap);
   list.link(heap, sentinel);
@@ -91,7 +93,7 @@ machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request) {
   std::uint8_t* bytes = s.machine->memory.bytes.data();
   LinearAddress lowest = 0;
   std::uint32_t size = 0;
-  std::memcpy(&lowest, bytes + s.base + 4, sizeof lowest);  // the head node's next
+  std::memcpy(&lowest, bytes + s.base + next_field, sizeof lowest);  // the list head's next
   std::memcpy(&size, bytes + lowest, sizeof size);
   if (size == sentinel_size || size < request || size - request <= min_block_bytes) return 0;
   const std::uint32_t rest = size - request;
