@@ -43,6 +43,7 @@ SESSIONS = [OPENING] * 5 + [SESSION]
 # Should a program still run after the steps: leave without saving.
 LEAVE = [ESC, "Q", "A" + ENTER]
 
+
 def drain(fd, quiet_s, timeout_s):
     """Reads the program's output until it is quiet; False once the program has ended."""
     deadline = time.monotonic() + timeout_s

@@ -16,25 +16,41 @@ namespace store::heap {
 namespace {
 
 using machine::LinearAddress;
-using machine::Memory;
 
 constexpr std::uint32_t next_field = 4, prev_field = 8;  // of a free block; its size is at 0
 
+// The list's words are read and written in place, as for every line read: its blocks lie
+// inside the region, which lies inside the memory (attach_region), so no address wraps.
 struct FreeList {
-  Memory& memory;
+  std::uint8_t* bytes;
 
-  std::uint32_t size(LinearAddress b) const { return memory.read32(b); }
-  LinearAddress next(LinearAddress b) const { return memory.read32(b + next_field); }
-  LinearAddress prev(LinearAddress b) const { return memory.read32(b + prev_field); }
-  void set_size(LinearAddress b, std::uint32_t v) { memory.write32(b, v); }
+  std::uint32_t word(LinearAddress a) const {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes + a, sizeof v);
+    return v;
+  }
+  void set_word(LinearAddress a, std::uint32_t v) { std::memcpy(bytes + a, &v, sizeof v); }
+
+  std::uint32_t size(LinearAddress b) const { return word(b); }
+  LinearAddress next(LinearAddress b) const { return word(b + next_field); }
+  LinearAddress prev(LinearAddress b) const { return word(b + prev_field); }
+  void set_size(LinearAddress b, std::uint32_t v) { set_word(b, v); }
   void link(LinearAddress a, LinearAddress b) {
-    memory.write32(a + next_field, b);
-    memory.write32(b + prev_field, a);
+    set_word(a + next_field, b);
+    set_word(b + prev_field, a);
   }
   bool is_sentinel(LinearAddress b) const { return size(b) == sentinel_size; }
 };
 
-FreeList list_of(const LineStore& s) { return FreeList{s.machine->memory}; }
+FreeList list_of(const LineStore& s) { return FreeList{s.machine->memory.bytes.data()}; }
+
+// Gives out `request` bytes from the high end of the free block `block` of `size` bytes: the
+// free block keeps its place in the list.
+LinearAddress cut_high_end(FreeList& list, LinearAddress block, std::uint32_t size, std::uint32_t request) {
+  list.set_size(block, size - request);
+  list.set_size(block + size - request, request);
+  return block + size - request;  // the index's figure for the free block stays a bound
+}
 
 // Joins the free block `second`, which begins where `first` ends, into `first`.
 void join(LineStore& s, LinearAddress first, LinearAddress second) {
@@ -63,7 +79,7 @@ bool attach_region(LineStore& s, machine::Machine& m, machine::Segment region,
   const LinearAddress heap = s.base + header_bytes;
   const LinearAddress sentinel = s.base + size_bytes - min_block_bytes;
   list.set_size(sentinel, sentinel_size);
-  list.memory.write32(sentinel + next_field, 0);
+  list.set_word(sentinel + next_field, 0);
   list.set_size(heap, sentinel - heap);
   list.link(s.base, heap);
   list.link(heap, sentinel);
@@ -86,31 +102,19 @@ machine::LinearAddress first_fit(LineStore& s, std::uint32_t request) {
   return index_first_fit(s, request);
 }
 
-// Runs for every line read, so the two words are read and written in place: the list's
-// blocks lie inside the region, which lies inside the memory, so no address wraps.
 machine::LinearAddress cut_from_lowest(LineStore& s, std::uint32_t request) {
   if (s.size_bytes == 0) return 0;
-  std::uint8_t* bytes = s.machine->memory.bytes.data();
-  LinearAddress lowest = 0;
-  std::uint32_t size = 0;
-  std::memcpy(&lowest, bytes + s.base + next_field, sizeof lowest);  // the list head's next
-  std::memcpy(&size, bytes + lowest, sizeof size);
-  if (size == sentinel_size || size < request || size - request <= min_block_bytes) return 0;
-  const std::uint32_t rest = size - request;
-  std::memcpy(bytes + lowest, &rest, sizeof rest);
-  std::memcpy(bytes + lowest + rest, &request, sizeof request);
-  return lowest + rest;  // the index's figure for the lowest block stays a bound
+  FreeList list = list_of(s);
+  const LinearAddress lowest = list.next(s.base);
+  const std::uint32_t size = list.size(lowest);
+  if (list.is_sentinel(lowest) || size < request || size - request <= min_block_bytes) return 0;
+  return cut_high_end(list, lowest, size, request);
 }
 
 machine::LinearAddress take(LineStore& s, machine::LinearAddress block, std::uint32_t request) {
   FreeList list = list_of(s);
   const std::uint32_t size = list.size(block);
-  if (size - request > min_block_bytes) {
-    // Cut from the high end: the free block keeps its place in the list.
-    list.set_size(block, size - request);
-    list.set_size(block + size - request, request);
-    return block + size - request;  // the index's figure for it stays a bound
-  }
+  if (size - request > min_block_bytes) return cut_high_end(list, block, size, request);
   const LinearAddress next = list.next(block);
   list.link(list.prev(block), next);
   index_removed(s, block, next);
@@ -149,7 +153,7 @@ std::uint32_t size_after_release(const LineStore& s, machine::LinearAddress bloc
 }
 
 std::uint32_t block_size(const LineStore& s, machine::LinearAddress block) {
-  return s.machine->memory.read32(block);
+  return list_of(s).size(block);
 }
 
 // The index keeps bounds only: the list tells the largest block exactly (asked for by ^W and
